@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
@@ -18,6 +19,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -218,11 +223,30 @@ ServerName serverName(const QString& db)
     return n;
 }
 
+// The account this program runs as.
+QString accountName()
+{
+    if (const passwd* pw = ::getpwuid(::geteuid())) return QString::fromLocal8Bit(pw->pw_name);
+    return qEnvironmentVariable("USER");
+}
+
+// The folder part of a path, with its separator.
+QString folderOf(const QString& path)
+{
+    const qsizetype sep = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return sep >= 0 ? path.left(sep + 1) : path;
+}
+
 // Why a database did not open, in the office's words where the engine's
 // text is one an office meets; the engine's text follows.
 QString openFailureText(const QString& db, const QString& err)
 {
     auto has = [&err](const char* text) { return err.contains(QLatin1String(text), Qt::CaseInsensitive); };
+    // A system error as a server tells it, or as the embedded engine does
+    // in this program's language.
+    auto hasSystemError = [&](int code, const char* english) {
+        return has(english) || err.contains(QString::fromLocal8Bit(std::strerror(code)), Qt::CaseInsensitive);
+    };
     const QString lead = QStringLiteral("Não foi possível abrir o banco de dados %1: ").arg(db);
     const ServerName s = serverName(db);
     if (has("user name and password are not defined"))
@@ -255,27 +279,50 @@ QString openFailureText(const QString& db, const QString& err)
                               "mostra se o Firebird atende.")
                    .arg(s.host, s.port) +
                engineDetail(err);
-    if (has("I/O error") && has("open")) {
-        const QString where =
-            s.host.isEmpty() ? QStringLiteral("nesta máquina") : QStringLiteral("no servidor ") + s.host;
+    const QString where = s.host.isEmpty() ? QStringLiteral("nesta máquina") : QStringLiteral("no servidor ") + s.host;
+    const QString checkLines = QStringLiteral(
+        "A pasta vem da linha DatabaseLocation e o nome do arquivo da linha DatabaseName da seção [Database] do "
+        "arquivo quorvanta.Ini: confira as duas.");
+    if (has("I/O error") && hasSystemError(EACCES, "Permission denied")) {
+        // A server's engine tells no folder it cannot enter from a file it
+        // cannot open; this machine has already seen a local file.
         const QString what =
-            has("Permission denied")
-                ? QStringLiteral("o arquivo %1 existe %2, mas o Firebird não tem permissão para abri-lo: a pasta e o "
-                                 "arquivo devem ser da conta firebird (chown firebird:firebird). ")
-                : QStringLiteral("o arquivo %1 não existe %2. ");
-        return lead + what.arg(s.path, where) +
-               QStringLiteral("A pasta vem da linha DatabaseLocation e o nome do arquivo da linha DatabaseName da "
-                              "seção [Database] do arquivo quorvanta.Ini: confira as duas.") +
-               engineDetail(err);
+            s.host.isEmpty()
+                ? QStringLiteral("o arquivo %1 existe nesta máquina, mas a conta %2, com que o programa roda, não tem "
+                                 "permissão para lê-lo e gravá-lo: a pasta e o arquivo devem ser dessa conta. ")
+                      .arg(s.path, accountName())
+                : QStringLiteral("o Firebird do servidor %1 não tem permissão para abrir %2: a conta firebird não pode "
+                                 "entrar na pasta %3 (ou numa das pastas que a contêm), ou não pode ler e gravar o "
+                                 "arquivo (daqui não se sabe se o arquivo existe). A pasta e o arquivo devem ser da "
+                                 "conta firebird (chown firebird:firebird). ")
+                      .arg(s.host, s.path, folderOf(s.path));
+        return lead + what + checkLines + engineDetail(err);
     }
+    if (has("I/O error") && hasSystemError(EISDIR, "Is a directory"))
+        return lead +
+               QStringLiteral("%1 é uma pasta %2, não um arquivo de banco de dados. A linha DatabaseName da seção "
+                              "[Database] do arquivo quorvanta.Ini deve ter o nome do arquivo, e a linha "
+                              "DatabaseLocation, a pasta em que ele está: confira as duas.")
+                   .arg(s.path, where) +
+               engineDetail(err);
+    if (has("is not a valid database") || (has("I/O error") && has("File size is less than expected")))
+        return lead +
+               QStringLiteral("o arquivo %1 %2 não é um banco de dados do Firebird, ou está danificado. ")
+                   .arg(s.path, where) +
+               checkLines + engineDetail(err);
+    if (has("I/O error") && has("open") && hasSystemError(ENOENT, "No such file or directory"))
+        return lead + QStringLiteral("o arquivo %1 não existe %2. ").arg(s.path, where) + checkLines +
+               engineDetail(err);
     if (has("Error occurred during login"))
         return lead +
                QStringLiteral("o servidor %1 respondeu, mas recusou a entrada sem dizer o motivo. Ele pode estar "
                               "ainda iniciando: tente de novo em instantes. Se a recusa continuar, veja o arquivo "
-                              "firebird.log do servidor e a seção \"Several desks\" do README do programa (arquivos "
-                              "da pasta /tmp/firebird do servidor que não são da conta firebird).")
+                              "/var/log/firebird/firebird3.0.log do servidor e a seção \"Several desks\" do README do "
+                              "programa (arquivos da pasta /tmp/firebird do servidor, ou o próprio arquivo de log, que "
+                              "não são da conta firebird).")
                    .arg(s.host.isEmpty() ? db : s.host) +
                engineDetail(err);
+    // Any other failure: the engine's own text.
     return lead + err;
 }
 
@@ -364,11 +411,20 @@ void DbConnection::open(const QString& connectionString)
     // otherwise report a less helpful error).
     const QString db = p.dbname;
     const bool remote = db.contains(QLatin1Char(':')) && !db.startsWith(QLatin1Char('/'));
-    if (!remote && !QFileInfo::exists(db))
+    if (!remote && !QFileInfo::exists(db)) {
+        struct stat st;
+        if (::stat(QFile::encodeName(db).constData(), &st) != 0 && errno == EACCES)
+            throw DbError(QStringLiteral("Não foi possível abrir o banco de dados %1: a conta %2, com que o programa "
+                                         "roda, não pode entrar na pasta %3 (ou numa das pastas que a contêm), e daqui "
+                                         "não se sabe se o arquivo existe. A pasta vem da linha DatabaseLocation e o "
+                                         "nome do arquivo da linha DatabaseName da seção [Database] do arquivo "
+                                         "quorvanta.Ini: confira as duas.")
+                              .arg(db, accountName(), folderOf(db)));
         throw DbError(QStringLiteral("Banco de dados não encontrado: %1. A pasta vem da linha DatabaseLocation e o "
                                      "nome do arquivo da linha DatabaseName da seção [Database] do arquivo "
                                      "quorvanta.Ini: confira as duas.")
                           .arg(db));
+    }
 
     name_ = QStringLiteral("quorvanta-%1").arg(++g_connectionSerial);
     db_ = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), name_);

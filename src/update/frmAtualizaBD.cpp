@@ -8,10 +8,13 @@
 #include <QCoreApplication>
 #include <QFont>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -174,7 +177,12 @@ frmAtualizaBD::frmAtualizaBD(QWidget* parent) : QDialog(parent)
         grid->addWidget(row.edit, r, 1);
         ++r;
     }
-    layout->addLayout(grid);
+    // The boxes keep their width when the dialog grows for a long text.
+    auto* rowsAtCentre = new QHBoxLayout;
+    rowsAtCentre->addStretch();
+    rowsAtCentre->addLayout(grid);
+    rowsAtCentre->addStretch();
+    layout->addLayout(rowsAtCentre);
 
     connect(SelecFile, &QPushButton::clicked, this, [this] { SelecFile_Click(); });
     connect(Cancelar, &QPushButton::clicked, this, [this] { Cancelar_Click(); });
@@ -183,7 +191,11 @@ frmAtualizaBD::frmAtualizaBD(QWidget* parent) : QDialog(parent)
 void frmAtualizaBD::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    // A new showing starts with empty counters.
+    // A new showing starts from the first one's size, with empty counters.
+    if (!firstSize_.isValid())
+        firstSize_ = size();
+    else
+        resize(firstSize_);
     for (QLineEdit* e : {ProcsAtualizar, NumProcs, NumNewProcs, NumProcuradores, NumProcsRef}) e->clear();
     lastResult_ = TransferResult::Cancelled;
     try {
@@ -198,7 +210,58 @@ void frmAtualizaBD::Form_Activate()
     const UpdateDialogState s = ReadUpdateDialogState();
     LblRPI->setText(s.lblRpi);
     showStaged({s.stagedIssue.isNull() ? 0 : s.stagedIssue.toInt(), s.stagedDate});
-    D->setText(!s.busy.isEmpty() ? s.busy : s.canApply() ? kQuestion : s.notice);
+    showInD(!s.busy.isEmpty() ? s.busy : s.canApply() ? kQuestion : s.notice);
+}
+
+void frmAtualizaBD::showInD(const QString& text)
+{
+    D->setText(text);
+    fitToText();
+}
+
+void frmAtualizaBD::fitToText()
+{
+    if (!isVisible()) return;
+    QLayout* l = layout();
+    l->activate();
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s) return;
+    const QRect area = s->availableGeometry();
+    // The window manager's frame: known once the dialog has been mapped;
+    // before that, a title bar's height is kept free.
+    QMargins frame(0, 0, 0, 0);
+    const QRect outer = frameGeometry(), inner = geometry();
+    if (outer != inner)
+        frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    else
+        frame.setTop(style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
+    const int maxWidth = area.width() - frame.left() - frame.right();
+    const int maxHeight = area.height() - frame.top() - frame.bottom();
+    auto heightFor = [l](int w) {
+        const int h = l->hasHeightForWidth() ? l->totalHeightForWidth(w) : -1;
+        return h >= 0 ? h : l->totalSizeHint().height();
+    };
+
+    // Wide enough for the text on one line, up to half the screen, then
+    // wider still while the screen is too short for it.
+    const QMargins m = l->contentsMargins();
+    const int oneLine = D->fontMetrics().horizontalAdvance(D->text()) + 2 * D->margin() + 2 * D->frameWidth() +
+                        m.left() + m.right() + 2 * D->fontMetrics().averageCharWidth();
+    int w = qMin(maxWidth, qMax(width(), qMin(oneLine, maxWidth / 2)));
+    while (heightFor(w) > maxHeight && w < maxWidth) w = qMin(maxWidth, w + 40);
+    const int h = qMin(maxHeight, qMax(height(), heightFor(w)));
+    if (w == width() && h == height()) return;
+
+    // About the same centre as before, the frame within the screen.
+    QRect g(QPoint(0, 0), QSize(w, h));
+    g.moveCenter(geometry().center());
+    g.moveLeft(qBound(area.left() + frame.left(), g.left(), area.right() - frame.right() - w + 1));
+    g.moveTop(qBound(area.top() + frame.top(), g.top(), area.bottom() - frame.bottom() - h + 1));
+    setGeometry(g);
+    // Placed by the program, not by the user: a later showing is centred
+    // again as usual.
+    setAttribute(Qt::WA_Moved, false);
 }
 
 void frmAtualizaBD::showStaged(const StagedIssue& staged)
@@ -225,7 +288,7 @@ void frmAtualizaBD::SelecFile_Click()
             return c;
         }
         if (!s.canApply()) {
-            D->setText(s.notice);
+            showInD(s.notice);
             c.refusal = s.notice;
             c.style = vb::Exclamation;
             return c;
@@ -237,7 +300,7 @@ void frmAtualizaBD::SelecFile_Click()
     };
     auto askAgain = [this](const StagedIssue& staged) {
         showStaged(staged);
-        D->setText(kQuestion);
+        showInD(kQuestion);
         const QString date =
             staged.date.isValid() ? staged.date.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("sem data");
         return MsgBox(QStringLiteral("A RPI lida não é mais a que esta tela mostrava: outra estação leu a RPI %1, de %2. "

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QSize>
 #include <QString>
 #include <QVariant>
 
@@ -60,6 +61,12 @@ protected:
 
 private:
     QLineEdit* box(TransferCounter counter) const;
+    // Shows a state in D: the question, a notice or the desk at work.
+    void showInD(const QString& text);
+    // Makes room for D's whole text, wrapped, with the boxes at their own
+    // height: the dialog grows (wider, up to half the screen, then taller)
+    // within the screen's available area.
+    void fitToText();
 
     QLabel* Label1;
     QLabel* LblRPI;
@@ -78,4 +85,6 @@ private:
     TransferResult lastResult_ = TransferResult::Cancelled;
     // The staged issue the boxes show: the one SIM applies.
     StagedIssue shown_;
+    // The dialog's size when first shown; every showing starts from it.
+    QSize firstSize_;
 };

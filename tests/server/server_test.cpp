@@ -877,29 +877,46 @@ TEST_F(ServerDesks, StartUpThatCannotReachTheDatabaseSaysWhatToCheck)
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
     const int port = closed.serverPort();
     closed.close();
+    // A file on the server that is no database.
+    QFile text(QDir(server_->dataDir()).filePath(QStringLiteral("texto.fdb")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write(QByteArray(20000, 'x'));
+    text.close();
+    const QString data = server_->location(QStringLiteral("localhost"));
+    // Location, file name, what is said, the engine's text after it.
     const QStringList cases[] = {
-        {QStringLiteral("localhost/%1:/srv/").arg(port),
+        {QStringLiteral("localhost/%1:/srv/").arg(port), QStringLiteral("q.fdb"),
          QStringLiteral("o servidor localhost não respondeu na porta %1.").arg(port),
          QStringLiteral("Unable to complete network request")},
-        {QStringLiteral("sem-nome.invalid:/srv/"), QStringLiteral("não conhece o nome do servidor, \"sem-nome.invalid\". "
-                                                                 "Confira esse nome na linha DatabaseLocation"),
+        {QStringLiteral("sem-nome.invalid:/srv/"), QStringLiteral("q.fdb"),
+         QStringLiteral("não conhece o nome do servidor, \"sem-nome.invalid\". Confira esse nome na linha "
+                        "DatabaseLocation"),
          QStringLiteral("Failed to locate host machine")},
-        {server_->location(QStringLiteral("localhost")),
+        {data, QStringLiteral("q.fdb"),
          QStringLiteral("o arquivo %1/q.fdb não existe no servidor localhost. A pasta vem da linha DatabaseLocation e "
                         "o nome do arquivo da linha DatabaseName").arg(server_->dataDir()),
-         QStringLiteral("I/O error")}};
+         QStringLiteral("I/O error")},
+        {data, QString(),
+         QStringLiteral("%1/ é uma pasta no servidor localhost, não um arquivo de banco de dados. A linha DatabaseName")
+             .arg(server_->dataDir()),
+         QStringLiteral("I/O error")},
+        {data, QStringLiteral("texto.fdb"),
+         QStringLiteral("o arquivo %1/texto.fdb no servidor localhost não é um banco de dados do Firebird, ou está "
+                        "danificado. A pasta vem da linha DatabaseLocation e o nome do arquivo da linha DatabaseName")
+             .arg(server_->dataDir()),
+         QStringLiteral("is not a valid database")}};
     Globals::setProgramDir(deskA_.path());
     for (const QStringList& c : cases) {
         QFile file(QDir(deskA_.path()).filePath(QStringLiteral("quorvanta.Ini")));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(ini(c[0], QStringLiteral("q.fdb")).toUtf8());
+        file.write(ini(c[0], c[1]).toUtf8());
         file.close();
         ui_.clear();
         EXPECT_FALSE(Globals::Main());
         const QString text = ui_.messages.value(0).text;
-        EXPECT_TRUE(text.startsWith(QStringLiteral("Não foi possível abrir o banco de dados %1q.fdb: ").arg(c[0])));
-        EXPECT_TRUE(text.contains(c[1]) && text.contains(QStringLiteral("quorvanta.Ini"))) << text.toStdString();
-        EXPECT_GT(text.indexOf(c[2]), text.indexOf(QStringLiteral("\nMensagem do banco de dados: ")))
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Não foi possível abrir o banco de dados %1%2: ").arg(c[0], c[1])));
+        EXPECT_TRUE(text.contains(c[2]) && text.contains(QStringLiteral("quorvanta.Ini"))) << text.toStdString();
+        EXPECT_GT(text.indexOf(c[3]), text.indexOf(QStringLiteral("\nMensagem do banco de dados: ")))
             << text.toStdString();
     }
 }

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QSqlDriver>
 #include <atomic>
+#include <utility>
 #include <gtest/gtest.h>
 
 namespace {
@@ -174,6 +175,48 @@ TEST(Startup, BrokenDatabasePathOrDriverGivesAMessageNotACrash)
     writeFile(d.filePath("QUORVANTA.INI"), "[Database]\nDatabaseName=\n[ODBC]\nDRIVER=SQL Server\n");
     EXPECT_FALSE(Globals::Main());
     EXPECT_TRUE(ui.lastMessage().text.contains("SQL Server"));
+}
+
+TEST(Startup, AFolderOrAFileThatIsNoDatabaseNamesTheSettingsLinesAnUnknownFailureKeepsTheEngineText)
+{
+    TestUi ui;
+    QTemporaryDir d;
+    Globals::setProgramDir(d.path());
+    writeFile(d.filePath("texto.fdb"), QByteArray(20000, 'x'));
+    // A database of a later Firebird: its on-disk structure is 13.
+    ASSERT_TRUE(QFile::copy(QUORVANTA_TEMPLATE_DB, d.filePath("posterior.fdb")));
+    QFile later(d.filePath("posterior.fdb"));
+    ASSERT_TRUE(later.open(QIODevice::ReadWrite) && later.seek(18) && later.write("\x0d", 1) == 1);
+    later.close();
+    auto startWith = [&](const QString& name) {
+        writeFile(d.filePath("quorvanta.Ini"),
+                  "[Database]\nDatabaseLocation=" + d.path().toUtf8() + "/\nDatabaseName=" + name.toUtf8() + "\n");
+        ui.clear();
+        EXPECT_FALSE(Globals::Main());
+        EXPECT_EQ(ui.messages.size(), 1);
+        const QString text = ui.messages.value(0).text;
+        const QString lead = QStringLiteral("Não foi possível abrir o banco de dados %1/%2: ").arg(d.path(), name);
+        EXPECT_TRUE(text.startsWith(lead)) << text.toStdString();
+        return text;
+    };
+    // An empty DatabaseName, and a file that is no database: both lines are
+    // named, then the engine's text.
+    const QString detail = QStringLiteral("\nMensagem do banco de dados: ");
+    for (const auto& [name, engine] : {std::pair{"", "I/O error"}, std::pair{"texto.fdb", "is not a valid database"}}) {
+        const QString text = startWith(QString::fromLatin1(name));
+        const qsizetype at = text.indexOf(detail);
+        EXPECT_TRUE(text.indexOf("linha DatabaseName") > 0 && text.indexOf("linha DatabaseName") < at &&
+                    text.indexOf("linha DatabaseLocation") > 0 && text.indexOf("linha DatabaseLocation") < at &&
+                    text.indexOf(engine) > at)
+            << text.toStdString();
+    }
+    // A failure the program does not know: the engine's text follows its own.
+    const QString text = startWith(QStringLiteral("posterior.fdb"));
+    EXPECT_TRUE(text.contains(QStringLiteral("posterior.fdb: unsupported on-disk structure for file %1/posterior.fdb; "
+                                             "found 13.0")
+                                  .arg(d.path())))
+        << text.toStdString();
+    Globals::setProgramDir(QString());
 }
 
 TEST(Startup, OpensTheDatabaseAndClearsTheAdministratorRight)

@@ -200,3 +200,42 @@ TEST(DeskLock, AnotherDeskAtWorkIsNamedBeforeAnyQuestionOrNotice)
     }
     EXPECT_EQ(tdb.count(QStringLiteral("RevProcs")), 0);
 }
+
+TEST(DeskLock, ALockRowOlderThanTheConnectionNowBearingItsNumberNamesNoDesk)
+{
+    TestDb tdb;
+    TestUi tui;
+    registerIssue(2150, QDate(2012, 4, 24));
+    stageRow(1, 81000001, 2150, QStringLiteral("400"));
+    // An idle desk, and the row a restored back-up left naming the number
+    // the server has since given that desk's connection.
+    DbConnection idle;
+    idle.open(tdb.connectionString());
+    Recordset rs = idle.query(QStringLiteral(
+        "SELECT MON$ATTACHMENT_ID, MON$TIMESTAMP FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION"));
+    rs.moveFirst();
+    const QString connection = rs.value(0).toString();
+    const QDateTime connected = rs.value(1).toDateTime();
+    auto rowStartedAt = [&](const QDateTime& start) {
+        tdb.db().execute(QStringLiteral("UPDATE OR INSERT INTO Bloqueio (nome, conexao, operacao, inicio) "
+                                        "VALUES ('RPI', %1, 'lendo uma RPI', '%2') MATCHING (nome)")
+                             .arg(connection, start.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"))));
+    };
+    auto d = [](frmAtualizaBD& f) { return f.findChild<QLabel*>(QStringLiteral("D")); };
+
+    // Written once that connection had begun: that desk is at work.
+    rowStartedAt(connected.addSecs(1));
+    {
+        frmAtualizaBD f;
+        f.Form_Activate();
+        EXPECT_TRUE(d(f)->text().startsWith(QStringLiteral("Outra estação (nesta máquina) está lendo uma RPI")));
+    }
+    // Written before it began: nobody is.
+    rowStartedAt(connected.addSecs(-3600));
+    frmAtualizaBD f;
+    f.Form_Activate();
+    EXPECT_EQ(d(f)->text(), QStringLiteral("Atualiza Banco de Dados ?"));
+    f.SelecFile_Click();
+    EXPECT_EQ(f.lastResult(), TransferResult::Done) << tui.messages.value(0).text.toStdString();
+    EXPECT_EQ(tdb.count(QStringLiteral("RevProcs")), 1);
+}

@@ -2,6 +2,7 @@
 // what it refuses.
 
 #include "Staging.h"
+#include "shell/OperationLock.h"
 #include "support/TestDb.h"
 #include "support/TestUi.h"
 #include "update/frmAtualizaBD.h"
@@ -12,8 +13,12 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -271,4 +276,115 @@ TEST(UpdateDialog, FailedTransferStaysOpenWithNothingCounted)
     EXPECT_EQ(tdb.count(QStringLiteral("Processos")), 0);
     EXPECT_EQ(valueOf(QStringLiteral("SELECT atualizado FROM Revistas WHERE revista=2150")).toInt(), 0);
     EXPECT_TRUE(f.findChild<QPushButton*>(QStringLiteral("SelecFile"))->isEnabled());
+}
+
+TEST(UpdateDialog, EveryStateIsShownWholeWithTheBoxesAtTheirHeight)
+{
+    TestDb tdb;
+    TestUi tui;
+    DbConnection other;
+    other.open(tdb.connectionString());
+    registerIssue(2150, QDate(2012, 4, 24), 1);
+    frmAtualizaBD f;
+    auto* d = f.findChild<QLabel*>(QStringLiteral("D"));
+    const QRect screen = f.screen()->availableGeometry();
+    auto expectWhole = [&](const QString& state) {
+        SCOPED_TRACE(state.toStdString());
+        f.show();
+        EXPECT_TRUE(d->text().startsWith(state)) << d->text().toStdString();
+        EXPECT_GE(d->height(), d->heightForWidth(d->width()));
+        for (auto* e : f.findChildren<QLineEdit*>())
+            EXPECT_GE(e->height(), e->sizeHint().height()) << e->objectName().toStdString();
+        EXPECT_TRUE(screen.contains(f.frameGeometry()));
+        f.hide();
+    };
+    expectWhole(QStringLiteral("Não há RPI lida para atualizar: leia uma revista antes."));
+    {
+        OperationLock reading(kReadingIssue, other);
+        expectWhole(QStringLiteral("Outra estação (nesta máquina) está lendo uma RPI desde "));
+    }
+    stageRow(1, 81000001, 2151, QStringLiteral("400"));
+    registerIssue(2151, QDate(2012, 5, 1));
+    {
+        OperationLock applying(kApplyingIssue, other);
+        expectWhole(
+            QStringLiteral("Outra estação (nesta máquina) está atualizando o banco de dados com uma RPI desde "));
+    }
+    expectWhole(QStringLiteral("Atualiza Banco de Dados ?"));
+}
+
+TEST(UpdateDialog, OnlyTheIssueShownIsAppliedAnotherOneIsAskedAboutWithNoLockHeld)
+{
+    TestDb tdb;
+    TestUi tui;
+    // Another desk, reading issues into staging.
+    DbConnection other;
+    other.open(tdb.connectionString());
+    auto otherReads = [&](int issue, const QString& date) {
+        other.execute(QStringLiteral("DELETE FROM RPI"));
+        other.execute(QStringLiteral("UPDATE OR INSERT INTO Revistas (revista, rdata, atualizado) VALUES (%1, '%2', 0) "
+                                     "MATCHING (revista)")
+                          .arg(issue)
+                          .arg(date));
+        other.execute(
+            QStringLiteral("INSERT INTO RPI (codigo, processo, revista, despacho) VALUES (1, 81000001, %1, '400')")
+                .arg(issue));
+    };
+    const QString askedAgain = QStringLiteral(
+        "A RPI lida não é mais a que esta tela mostrava: outra estação leu a RPI %1, de %2. Nada foi alterado no "
+        "banco de dados.\n\nAtualiza Banco de Dados com a RPI %1 ?");
+    std::function<void()> duringRedoQuestion;
+    QList<bool> lockFreeWhileAsked;
+    bool trying = false;
+    tui.onMessage = [&](const RecordedMessage& m) {
+        if (m.text.startsWith(QStringLiteral("RPI já foi")) && duringRedoQuestion)
+            std::exchange(duringRedoQuestion, {})();
+        if (m.text.startsWith(QStringLiteral("A RPI lida não é mais")) && !std::exchange(trying, true)) {
+            lockFreeWhileAsked << OperationLock(kApplyingIssue, other).held();
+            trying = false;
+        }
+    };
+    auto nothingWritten = [&] {
+        EXPECT_EQ(tdb.count(QStringLiteral("RevProcs")), 0);
+        EXPECT_EQ(valueOf(QStringLiteral("SELECT count(*) FROM Revistas WHERE atualizado = 1")).toInt(), 1);
+    };
+    registerIssue(2140, QDate(2012, 2, 14), 1);
+    otherReads(2150, QStringLiteral("24.04.2012"));
+    frmAtualizaBD f;
+    f.show();
+    EXPECT_EQ(textOf(f, "NumRevista"), QStringLiteral("2150"));
+
+    // Issue 2151 is read before SIM: it is shown and asked about; "Não"
+    // writes nothing.
+    otherReads(2151, QStringLiteral("01.05.2012"));
+    tui.msgAnswers = {vb::No};
+    f.SelecFile_Click();
+    EXPECT_EQ(f.lastResult(), TransferResult::Cancelled);
+    ASSERT_EQ(tui.messages.size(), 1);
+    EXPECT_EQ(tui.lastMessage().text, askedAgain.arg(2151).arg(QStringLiteral("01/05/2012")));
+    EXPECT_EQ(textOf(f, "NumRevista") + ' ' + textOf(f, "DataRevista"), QStringLiteral("2151 01/05/2012"));
+    nothingWritten();
+
+    // The same issue read again with another date.
+    tui.clear();
+    otherReads(2151, QStringLiteral("02.05.2012"));
+    tui.msgAnswers = {vb::No};
+    f.SelecFile_Click();
+    ASSERT_EQ(tui.messages.size(), 1);
+    EXPECT_EQ(tui.lastMessage().text, askedAgain.arg(2151).arg(QStringLiteral("02/05/2012")));
+    nothingWritten();
+
+    // Issue 2151 was applied before: while the redo question waits, with no
+    // lock held, another issue is read. It is found once the lock is taken,
+    // and asked about once the lock is let go.
+    tui.clear();
+    tdb.db().execute(QStringLiteral("UPDATE Revistas SET atualizado = 1 WHERE revista = 2151"));
+    duringRedoQuestion = [&] { otherReads(2152, QStringLiteral("08.05.2012")); };
+    tui.msgAnswers = {vb::OK, vb::No};
+    f.SelecFile_Click();
+    EXPECT_EQ(f.lastResult(), TransferResult::Cancelled);
+    ASSERT_EQ(tui.messages.size(), 2) << tui.messages.value(2).text.toStdString();
+    EXPECT_EQ(tui.lastMessage().text, askedAgain.arg(2152).arg(QStringLiteral("08/05/2012")));
+    EXPECT_EQ(tdb.count(QStringLiteral("RevProcs")), 0);
+    EXPECT_EQ(lockFreeWhileAsked, (QList<bool>{true, true, true}));
 }
