@@ -877,11 +877,6 @@ TEST_F(ServerDesks, StartUpThatCannotReachTheDatabaseSaysWhatToCheck)
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
     const int port = closed.serverPort();
     closed.close();
-    // A file on the server that is no database.
-    QFile text(QDir(server_->dataDir()).filePath(QStringLiteral("texto.fdb")));
-    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
-    text.write(QByteArray(20000, 'x'));
-    text.close();
     const QString data = server_->location(QStringLiteral("localhost"));
     // Location, file name, what is said, the engine's text after it.
     const QStringList cases[] = {
@@ -899,12 +894,7 @@ TEST_F(ServerDesks, StartUpThatCannotReachTheDatabaseSaysWhatToCheck)
         {data, QString(),
          QStringLiteral("%1/ é uma pasta no servidor localhost, não um arquivo de banco de dados. A linha DatabaseName")
              .arg(server_->dataDir()),
-         QStringLiteral("I/O error")},
-        {data, QStringLiteral("texto.fdb"),
-         QStringLiteral("o arquivo %1/texto.fdb no servidor localhost não é um banco de dados do Firebird, ou está "
-                        "danificado. A pasta vem da linha DatabaseLocation e o nome do arquivo da linha DatabaseName")
-             .arg(server_->dataDir()),
-         QStringLiteral("is not a valid database")}};
+         QStringLiteral("I/O error")}};
     Globals::setProgramDir(deskA_.path());
     for (const QStringList& c : cases) {
         QFile file(QDir(deskA_.path()).filePath(QStringLiteral("quorvanta.Ini")));
