@@ -3,17 +3,21 @@
 // that has the focus at that moment, so after a Tab the next characters land
 // where the focus went. Characters outside ASCII (accents, "ç", a
 // non-breaking space) arrive as the text of their key, as a keyboard layout
-// delivers them.
+// delivers them. Pastes come with the keys, the context menu, a middle
+// click or a drop.
 
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QString>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include "shell/OneLineBox.h"
 
 namespace typing {
 
@@ -71,6 +75,43 @@ inline void paste(const QString& text, bool fromMenu = false)
     for (QAction* a : menu->actions())
         if (a->text().startsWith(QLineEdit::tr("&Paste")))
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+}
+
+// Ctrl+V where the cursor is, over what is selected.
+inline void pasteHere(const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    press(Qt::Key_V, Qt::ControlModifier);
+}
+
+// Text selected in another window (the X selection) pasted with a middle
+// click at `at` in the box (its middle by default). Where the platform has
+// no X selection (the offscreen one), the box is given the text in its
+// place, through the reader a middle click takes the selection from.
+inline void middleClick(QWidget* box, const QString& text, QPoint at = QPoint())
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard->supportsSelection())
+        clipboard->setText(text, QClipboard::Selection);
+    else
+        SetSelectionReader([text] { return std::optional<QString>(text); });
+    QTest::mouseClick(box, Qt::MiddleButton, {}, at.isNull() ? box->rect().center() : at);
+    SetSelectionReader({});
+}
+
+// Text dragged from another program and dropped at `at` in the box.
+inline void drop(QWidget* box, const QString& text, QPoint at = QPoint())
+{
+    const QPoint p = at.isNull() ? box->rect().center() : at;
+    QMimeData data;
+    data.setText(text);
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(p, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &enter);
+    QDragMoveEvent move(p, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &move);
+    QDropEvent dropped(QPointF(p), actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &dropped);
 }
 
 }  // namespace typing
