@@ -101,7 +101,7 @@ protected:
     }
 
 private:
-    bool password() const { return box_->echoMode() != QLineEdit::Normal; }
+    bool password() const { return box_->echoMode() != QLineEdit::Normal || box_->property("keepsBlanks").toBool(); }
 
     // The cleaned text when it fits beside what the box keeps (all but the
     // selection); else the refusal, and nothing.
@@ -228,6 +228,8 @@ void OneLineBox(QLineEdit* box, std::function<void(const QString&)> paste)
     box->setValidator(new OneLineValidator(box->validator(), box));
     box->installEventFilter(new PasteFilter(box, std::move(paste)));
 }
+
+void KeepPastedBlanks(QLineEdit* box) { box->setProperty("keepsBlanks", true); }
 
 std::optional<QString> SelectionText()
 {

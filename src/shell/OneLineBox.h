@@ -42,6 +42,10 @@ QString TooLongMessage(int maxLength);
 // the box has is kept (call this after setting it).
 void OneLineBox(QLineEdit* box, std::function<void(const QString&)> paste = {});
 
+// Makes the one-line box `box` keep the blanks of a paste, as a password
+// box does: for a password shown as it is typed.
+void KeepPastedBlanks(QLineEdit* box);
+
 // The text a middle click pastes: the X selection, where the platform has
 // one; none elsewhere, and a middle click then pastes nothing.
 std::optional<QString> SelectionText();

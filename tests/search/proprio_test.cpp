@@ -84,7 +84,7 @@ TEST(OwnFilingsSearch, ChecksAndRefusals)
 {
     EXPECT_FALSE(CheckNumRevista(make("")));
     EXPECT_FALSE(CheckNumRevista(make("2400")));
-    for (const char* bad : {"2.5e3", "24.5", "24,0", "abc", "-", "9999999999", "1e3"}) {
+    for (const char* bad : {"2.5e3", "24.5", "2.90", "24,0", "abc", "-", "9999999999", "1e3"}) {
         const Refusal r = CheckNumRevista(make(bad));
         EXPECT_EQ(r.message, kIssueNotNumeric) << bad;
         EXPECT_EQ(r.box, Box::NumRevista);
