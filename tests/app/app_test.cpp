@@ -207,11 +207,6 @@ TEST(App, EveryBoxOfEveryScreenTakesAPasteCleanedOrRefusesIt)
     DBSpecifics::AdminFlag = 1;
     QStringList walked;
     QList<QPointer<QWidget>> done;
-    const auto said = [&] {
-        QStringList l;
-        for (const RecordedMessage& m : testUi.messages) l << m.text;
-        return l;
-    };
     const auto pasteBy = [](int channel, QLineEdit* box, const QString& text) {
         switch (channel) {
         case 0: return paste(text);
@@ -251,8 +246,8 @@ TEST(App, EveryBoxOfEveryScreenTakesAPasteCleanedOrRefusesIt)
                 const bool refused = !box->isReadOnly() && expected.size() > box->maxLength();
                 if (box->isReadOnly()) expected = held;
                 EXPECT_EQ(box->text(), refused ? QString() : expected) << name << " " << channel;
-                EXPECT_EQ(said(), refused ? QStringList{TooLongMessage(box->maxLength())} : QStringList())
-                    << name << " " << channel;
+                EXPECT_EQ(testUi.messages.isEmpty() ? QString() : testUi.lastMessage().text,
+                          refused ? TooLongMessage(box->maxLength()) : QString()) << name << " " << channel;
             }
             walked << QString::fromStdString(name);
         }

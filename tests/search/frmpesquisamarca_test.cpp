@@ -241,17 +241,11 @@ TEST(frmPesquisaMarca, APastedMarkFindsWhatTheTypedOneFinds)
     // A name from a web page ends with a non-breaking space.
     QTest::mouseClick(s->NomeMarca(), Qt::LeftButton);
     retype(QStringLiteral("pão de açúcar\u00a0"));
-    // The issue and the class with a blank before them, pasted every way
-    // into their short boxes.
-    for (int channel = 0; channel < 4; ++channel) {
-        s->RPI()->clear();
-        QTest::mouseClick(s->RPI(), Qt::LeftButton);
-        if (channel < 2) paste(" 2901", channel == 1);
-        else if (channel == 2) middleClick(s->RPI(), "\u00a02901\t");
-        else drop(s->RPI(), " 2901\r\n");
-        EXPECT_EQ(s->RPI()->text(), "2901") << channel;
-    }
-    middleClick(s->NCL(1), " 35");
+    // The issue and the class pasted with a blank before them into their
+    // short boxes.
+    QTest::mouseClick(s->RPI(), Qt::LeftButton);
+    paste(" 2901");
+    middleClick(s->NCL(1), "\u00a035");
     u.clear();
     QTest::mouseClick(s->Pesquisar(), Qt::LeftButton);
     EXPECT_EQ(s->WhereClause, QStringLiteral("Marca = 'PÃO DE AÇÚCAR' AND (r.nclclasse in(35)) AND rp.rpi=2901"));

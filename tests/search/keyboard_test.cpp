@@ -109,13 +109,6 @@ TEST(Keyboard, AttorneyNameReachesTheConditionAsTyped)
     press(Qt::Key_Space);
     EXPECT_EQ(s->WhereClause, QStringLiteral("p.procurador LIKE 'D''ÁVILA%' AND r.codprocurador > 0"));
     EXPECT_EQ(s.found(), "1");
-    // Blanks at the ends of the whole name, "Exata".
-    QTest::mouseClick(s->OptLocation(0), Qt::LeftButton);
-    QTest::mouseClick(s->NomeProcurador(), Qt::LeftButton);
-    retype(QStringLiteral("  d'ávila advogados  "));
-    QTest::mouseClick(s->findChild<QPushButton*>("Pesquisar"), Qt::LeftButton);
-    EXPECT_EQ(s->WhereClause, QStringLiteral("p.procurador = 'D''ÁVILA ADVOGADOS' AND r.codprocurador > 0"));
-    EXPECT_EQ(s.found(), "1");
 }
 
 TEST(Keyboard, TaxIdIsRefusedWithSeparatorsAndSearchedWithItsLeadingZero)

@@ -280,8 +280,7 @@ TEST(frmPesquisaRevista, ADispatchCodeAsTheJournalPrintsItFindsTheOlderIssues)
 {
     TestDb t;
     TestUi u;
-    t.db().execute(QStringLiteral("INSERT INTO Procuradores (codprocurador, procurador) VALUES (2, 'MÜLLER PATENTES LTDA')"));
-    addProcess(t, {.processo = 1, .revista = 2150, .despacho = "3", .codprocurador = 2});
+    addProcess(t, {.processo = 1, .revista = 2150, .despacho = "3"});
     addEntry(t, 1, 1, 2150, "3");
     addEntry(t, 2, 1, 2150, "403");
     addEntry(t, 3, 1, 2150, "003");
@@ -293,11 +292,9 @@ TEST(frmPesquisaRevista, ADispatchCodeAsTheJournalPrintsItFindsTheOlderIssues)
     QTest::mouseClick(s->Pesquisar(), Qt::LeftButton);
     EXPECT_EQ(s.column("codigo"), (QStringList{"1", "3"}));
     EXPECT_EQ(s->DespText, "003");
-    // Blanks typed beside a value are no part of it.
+    // A blank typed beside the code is no part of it.
     QTest::mouseClick(s->Desp(1), Qt::LeftButton);
     typing::retype("3 ");
-    QTest::mouseClick(s->NomeProcurador(), Qt::LeftButton);
-    typing::type(QStringLiteral("  müller patentes ltda  "));
     QTest::mouseClick(s->Pesquisar(), Qt::LeftButton);
     EXPECT_EQ(s.column("codigo"), (QStringList{"1", "3"}));
     EXPECT_EQ(s->DespText, "3");

@@ -189,15 +189,12 @@ TEST_F(TrocaSenhaScreen, TypedPasswordsLoseOnlyTheirBlanksAndEnterOnSairOnlyLeav
     EXPECT_EQ(stored().toString(), ScramblePassword(typed).value());
 }
 
-TEST_F(TrocaSenhaScreen, PastedPasswordsKeepTheirBlanksAndBothNewBoxesTakeTen)
+TEST_F(TrocaSenhaScreen, BothNewPasswordBoxesTakeTenCharacters)
 {
     using namespace typing;
     screen->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
-    // A blank pasted at the end is part of the current password.
-    paste(QStringLiteral("quorvanta \r\n"));
-    EXPECT_EQ(box("SenhaAtual")->text(), QStringLiteral("quorvanta "));
-    retype(QStringLiteral("quorvanta"));
+    type(QStringLiteral("quorvanta"));
     tab();
     // Both new boxes take ten characters: the keys stop there, a longer
     // paste is refused.

@@ -85,33 +85,31 @@ inline void pasteHere(const QString& text)
 }
 
 // Text selected in another window (the X selection) pasted with a middle
-// click at `at` in the box (its middle by default). Where the platform has
-// no X selection (the offscreen one), the box is given the text in its
-// place, through the reader a middle click takes the selection from.
-inline void middleClick(QWidget* box, const QString& text, QPoint at = QPoint())
+// click in the middle of the box. Where the platform has no X selection
+// (the offscreen one), the box is given the text in its place, through the
+// reader a middle click takes the selection from.
+inline void middleClick(QWidget* box, const QString& text)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (clipboard->supportsSelection())
         clipboard->setText(text, QClipboard::Selection);
     else
         SetSelectionReader([text] { return std::optional<QString>(text); });
-    QTest::mouseClick(box, Qt::MiddleButton, {}, at.isNull() ? box->rect().center() : at);
+    QTest::mouseClick(box, Qt::MiddleButton, {}, box->rect().center());
     SetSelectionReader({});
 }
 
-// Text dragged from another program and dropped at `at` in the box.
-inline void drop(QWidget* box, const QString& text, QPoint at = QPoint())
+// Text dragged from another program and dropped in the middle of the box.
+inline void drop(QWidget* box, const QString& text)
 {
-    const QPoint p = at.isNull() ? box->rect().center() : at;
+    const QPoint p = box->rect().center();
     QMimeData data;
     data.setText(text);
-    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
-    QDragEnterEvent enter(p, actions, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(box, &enter);
-    QDragMoveEvent move(p, actions, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(box, &move);
-    QDropEvent dropped(QPointF(p), actions, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(box, &dropped);
+    const Qt::DropActions both = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(p, both, &data, Qt::LeftButton, {});
+    QDragMoveEvent move(p, both, &data, Qt::LeftButton, {});
+    QDropEvent dropped(p, both, &data, Qt::LeftButton, {});
+    for (QEvent* e : std::initializer_list<QEvent*>{&enter, &move, &dropped}) QApplication::sendEvent(box, e);
 }
 
 }  // namespace typing
