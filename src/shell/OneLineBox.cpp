@@ -47,8 +47,9 @@ std::function<std::optional<QString>()>& selectionReader()
     return reader;
 }
 
-// Cleans whatever else puts text in the box (a drop, an input method),
-// keeping the box's own validator after it.
+// Cleans, as a whole, whatever else puts text in the box (a character from
+// an input method, a text moved within the box), keeping the box's own
+// validator after it.
 class OneLineValidator : public QValidator {
 public:
     OneLineValidator(const QValidator* inner, QObject* parent) : QValidator(parent), inner_(inner) {}

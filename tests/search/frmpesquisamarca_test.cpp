@@ -246,7 +246,6 @@ TEST(frmPesquisaMarca, APastedMarkFindsWhatTheTypedOneFinds)
     QTest::mouseClick(s->RPI(), Qt::LeftButton);
     paste(" 2901");
     middleClick(s->NCL(1), "\u00a035");
-    u.clear();
     QTest::mouseClick(s->Pesquisar(), Qt::LeftButton);
     EXPECT_EQ(s->WhereClause, QStringLiteral("Marca = 'PÃO DE AÇÚCAR' AND (r.nclclasse in(35)) AND rp.rpi=2901"));
     EXPECT_EQ(s.found(), "2");

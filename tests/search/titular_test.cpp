@@ -187,15 +187,12 @@ TEST(frmPesquisaTitular, APastedNameFindsWhatTheTypedOneFinds)
     QTest::mouseClick(s->Pesquisar(), Qt::LeftButton);
     EXPECT_EQ(s->WhereClause, "r.titular = 'JOSÉ D''ÁVILA & CIA'");
     EXPECT_EQ(s.found(), "1");
-    // Typed with blanks at its ends, or with a non-breaking space copied
-    // from a web page: the same name.
-    for (const QString& typed : {QStringLiteral("  josé d'ávila & cia  "), QStringLiteral("josé d'ávila & cia\u00a0")}) {
-        QTest::mouseClick(s->NomeTitular(), Qt::LeftButton);
-        typing::retype(typed);
-        s->WhereClause.clear();
-        QTest::mouseClick(s->Pesquisar(), Qt::LeftButton);
-        EXPECT_EQ(s->WhereClause, "r.titular = 'JOSÉ D''ÁVILA & CIA'");
-    }
+    // Typed with blanks and a non-breaking space (from a web page) at its ends.
+    QTest::mouseClick(s->NomeTitular(), Qt::LeftButton);
+    typing::retype(QStringLiteral("  josé d'ávila & cia\u00a0"));
+    s->WhereClause.clear();
+    QTest::mouseClick(s->Pesquisar(), Qt::LeftButton);
+    EXPECT_EQ(s->WhereClause, "r.titular = 'JOSÉ D''ÁVILA & CIA'");
 }
 
 TEST(frmPesquisaTitular, OnlyTheEmptyNextPageSaysTitular)

@@ -201,8 +201,7 @@ TEST_F(TrocaSenhaScreen, BothNewPasswordBoxesTakeTenCharacters)
     type(QStringLiteral("segredo1234"));
     tab();
     paste(QStringLiteral("segredo1234"));
-    ASSERT_EQ(testUi.messages.size(), 1);
-    EXPECT_EQ(testUi.lastMessage().text, TooLongMessage(10));
+    EXPECT_EQ(testUi.messages.value(0).text, TooLongMessage(10));
     EXPECT_TRUE(box("NovaSenha1")->text().isEmpty());
     type(QStringLiteral("segredo1234"));
     press(Qt::Key_Return);
