@@ -3,6 +3,7 @@
 // text boxes, box and option arrays under their names.
 
 #include "Conditions.h"
+#include "SearchChecks.h"
 #include "shell/OneLineBox.h"
 
 #include <QButtonGroup>
@@ -102,6 +103,10 @@ inline void optionsAcross(QGroupBox* frame, const QVector<QRadioButton*>& v)
     }
     l->addStretch(1);
 }
+
+// What a criteria box gives the search: its text without the blanks at its
+// ends (SearchValue).
+inline QString value(const QLineEdit* box) { return searchchecks::SearchValue(box->text()); }
 
 inline int checkedIndex(const QVector<QRadioButton*>& v)
 {

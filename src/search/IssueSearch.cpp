@@ -16,14 +16,6 @@ const QString kSelectList = QStringLiteral(
 
 namespace {
 
-// The issue as a whole number, when the text is numeric and fits.
-std::optional<qint32> issueNumber(const QString& text)
-{
-    const std::optional<double> v = NumericValue(text);
-    if (!v) return std::nullopt;
-    return RoundToInt32(*v);
-}
-
 QStringList filled(const QStringList& boxes)
 {
     QStringList l;
@@ -36,7 +28,7 @@ QStringList filled(const QStringList& boxes)
 
 Refusal CheckNumRevista(const Criteria& c)
 {
-    if (c.numRevista.isEmpty() || issueNumber(c.numRevista)) return {};
+    if (c.numRevista.isEmpty() || IssueNumber(c.numRevista)) return {};
     return Refusal{kIssueNotNumeric, vb::Critical, Box::NumRevista};
 }
 
@@ -94,7 +86,7 @@ Outcome BuildSearch(const Criteria& c)
         return out;
     }
     Search s;
-    s.whereClause = QStringLiteral(" rp.rpi = ") + QString::number(*issueNumber(c.numRevista));
+    s.whereClause = QStringLiteral(" rp.rpi = ") + QString::number(*IssueNumber(c.numRevista));
 
     // Dispatch codes, in box order without gaps.
     const QStringList codes = filled(c.desp);

@@ -41,7 +41,7 @@ enum class Box { None, NumRevista, Desp, NCL, NumCNPJ, NomeProcurador };
 using Refusal = searchchecks::ScreenRefusal<Box>;
 
 // The checks of one box as the focus leaves it (index 1 to 3).
-// The issue must be numeric and round to a 32-bit whole number.
+// The issue must be a whole number that fits 32 bits.
 Refusal CheckNumRevista(const Criteria& c);
 // The code is compared as it stands (the screen upper-cases it first);
 // codes of digits only by their number ("003" is "3").

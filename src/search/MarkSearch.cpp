@@ -3,8 +3,6 @@
 #include "SearchChecks.h"
 #include "keys/Metaphone.h"
 
-#include <cmath>
-
 using namespace searchchecks;
 
 namespace marksearch {
@@ -12,14 +10,6 @@ namespace marksearch {
 namespace {
 
 const char* const kColumns[] = {"Marca", "MarcaClean", "MarcaPhon1", "MarcaPhon2"};
-
-// The issue number as the condition writes it: a whole number in decimal,
-// or the decimal value itself.
-QString rpiNumber(double v)
-{
-    if (v == std::trunc(v)) return QString::number(qint64(v));
-    return QString::number(v, 'g', 15);
-}
 
 }  // namespace
 
@@ -39,10 +29,8 @@ Refusal CheckNumCnpj(const Criteria& c)
 
 Refusal CheckRpi(const Criteria& c)
 {
-    if (c.rpi.isEmpty()) return {};
-    const std::optional<double> v = NumericValue(c.rpi);
-    if (!v || !RoundToInt32(*v)) return Refusal{kRpiNotNumeric, vb::Critical, Box::RPI};
-    return {};
+    if (c.rpi.isEmpty() || IssueNumber(c.rpi)) return {};
+    return Refusal{kRpiNotNumeric, vb::Critical, Box::RPI};
 }
 
 Refusal CheckBoxes(const Criteria& c)
@@ -56,7 +44,7 @@ Refusal CheckBoxes(const Criteria& c)
 MarkKeys ComputeKeys(const QString& nomeMarca)
 {
     MarkKeys k;
-    k.normal = UpperCase(TrimBlanks(nomeMarca));
+    k.normal = UpperCase(SearchValue(nomeMarca));
     k.limpa = metaphonevar::LimpaTexto(k.normal);
     k.fonetica1 = metaphonevar::CalcMetaphone(k.normal, 0, 0);
     k.fonetica2 = metaphonevar::CalcMetaphone(k.normal, -1, 0);
@@ -70,7 +58,7 @@ Outcome BuildSearch(const Criteria& c)
         out.refusal = r;
         return out;
     }
-    if (TrimBlanks(c.nomeMarca).isEmpty()) {
+    if (SearchValue(c.nomeMarca).isEmpty()) {
         out.refusal = Refusal{kMarkRequired, vb::Critical, Box::NomeMarca};
         return out;
     }
@@ -119,7 +107,7 @@ Outcome BuildSearch(const Criteria& c)
     }
 
     if (!c.rpi.isEmpty()) {
-        s.whereClause += QStringLiteral(" AND rp.rpi=") + rpiNumber(*NumericValue(c.rpi));
+        s.whereClause += QStringLiteral(" AND rp.rpi=") + QString::number(*IssueNumber(c.rpi));
         s.issueJoin = true;
     }
     out.search = s;

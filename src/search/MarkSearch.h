@@ -42,7 +42,7 @@ using Refusal = searchchecks::ScreenRefusal<Box>;
 // The check of one box as the focus leaves it (index 1 to 5 for NCL).
 Refusal CheckNcl(const Criteria& c, int index);
 Refusal CheckNumCnpj(const Criteria& c);
-// Numeric, and a whole number that fits 32 bits (so "9e99" is refused too).
+// A whole number that fits 32 bits ("2.90" and "9e99" are refused).
 Refusal CheckRpi(const Criteria& c);
 // The box checks in screen order: classes 1 to 5, tax id, issue.
 Refusal CheckBoxes(const Criteria& c);

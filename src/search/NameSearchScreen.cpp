@@ -64,7 +64,7 @@ int NameSearchScreen::location() const { return checkedIndex(optLocation_); }
 
 void NameSearchScreen::Pesquisar_Click()
 {
-    const Outcome o = BuildSearch(kind_, name_->text(), location());
+    const Outcome o = BuildSearch(kind_, value(name_), location());
     if (!o.refusal.isEmpty()) {
         MsgBox(o.refusal, vb::Critical, kind_.title);
         name_->setFocus();

@@ -3,8 +3,6 @@
 #include "Conditions.h"
 #include "SearchChecks.h"
 
-#include <optional>
-
 using namespace searchchecks;
 
 namespace ownfilings {
@@ -31,20 +29,6 @@ const QString kEntrySelectList = QStringLiteral(
     "('O PRÓPRIO')procurador from (Processos r right join RevProcs rp on rp.processo = r.processo) where ");
 
 namespace {
-
-// A sign and digits only, blanks around allowed, within 32 bits.
-std::optional<qint32> issueNumber(const QString& text)
-{
-    const QString t = text.trimmed();
-    int i = (t.startsWith(u'+') || t.startsWith(u'-')) ? 1 : 0;
-    if (i == t.size()) return std::nullopt;
-    for (int j = i; j < t.size(); ++j)
-        if (t[j] < u'0' || t[j] > u'9') return std::nullopt;
-    bool ok = false;
-    const qint32 n = t.toInt(&ok);
-    if (!ok) return std::nullopt;
-    return n;
-}
 
 QStringList filled(const QStringList& boxes)
 {
@@ -78,7 +62,7 @@ bool sameText(const QString& a, const QString& b) { return a == b; }
 
 Refusal CheckNumRevista(const Criteria& c)
 {
-    if (c.numRevista.isEmpty() || issueNumber(c.numRevista)) return {};
+    if (c.numRevista.isEmpty() || IssueNumber(c.numRevista)) return {};
     return Refusal{kIssueNotNumeric, vb::Critical, Box::NumRevista};
 }
 
@@ -108,7 +92,7 @@ Outcome BuildSearch(const Criteria& c)
     }
     Search s;
     const bool issue = !c.numRevista.isEmpty();
-    s.whereClause = issue ? QStringLiteral("rp.rpi = ") + QString::number(*issueNumber(c.numRevista))
+    s.whereClause = issue ? QStringLiteral("rp.rpi = ") + QString::number(*IssueNumber(c.numRevista))
                                 + QStringLiteral(" AND r.codprocurador=1 AND ")
                           : QStringLiteral("r.codprocurador = 1 AND  ");
 

@@ -44,7 +44,7 @@ enum class Box { None, NumRevista, Desp, UF };
 using Refusal = searchchecks::ScreenRefusal<Box>;
 
 // The checks of one box as the focus leaves it (index 1 to 3).
-// The issue must be a plain whole number that fits 32 bits.
+// The issue must be a whole number that fits 32 bits.
 Refusal CheckNumRevista(const Criteria& c);
 // The code is compared as it stands (the screen upper-cases it first);
 // codes of digits only by their number ("003" is "3").

@@ -1,6 +1,7 @@
 #include "SearchChecks.h"
 
 #include "keys/UpperCase.h"
+#include "shell/OneLineBox.h"
 
 #include <cmath>
 #include <limits>
@@ -83,12 +84,16 @@ QString UpperCase(const QString& text)
     return textcase::upper(text);
 }
 
-QString TrimBlanks(const QString& text)
+QString SearchValue(const QString& boxText) { return WithoutEndBlanks(boxText); }
+
+std::optional<qint32> IssueNumber(const QString& text)
 {
-    int b = 0, e = int(text.size());
-    while (b < e && text[b] == u' ') ++b;
-    while (e > b && text[e - 1] == u' ') --e;
-    return text.mid(b, e - b);
+    const qsizetype sign = (text.startsWith(u'+') || text.startsWith(u'-')) ? 1 : 0;
+    if (text.size() == sign || !OnlyDigits(text.mid(sign))) return std::nullopt;
+    bool ok = false;
+    const qint32 n = text.toInt(&ok);
+    if (!ok) return std::nullopt;
+    return n;
 }
 
 QString DoubleApostrophes(const QString& text)

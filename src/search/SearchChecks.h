@@ -22,8 +22,14 @@ std::optional<qint32> RoundToInt32(double value);
 bool OnlyDigits(const QString& text);
 // Upper case by the program's one rule (character for character).
 QString UpperCase(const QString& text);
-// Blanks removed from both ends (only the blank character itself).
-QString TrimBlanks(const QString& text);
+// The value a criteria box gives a search: its text without the blanks at
+// its ends (the blank, the non-breaking and zero-width spaces, control
+// characters), taken before any check, key or statement. A blank inside
+// it stays.
+QString SearchValue(const QString& boxText);
+// An issue number: a whole number (digits, a sign before them allowed)
+// that fits 32 bits; nullopt otherwise ("2.90", "2e3", "").
+std::optional<qint32> IssueNumber(const QString& text);
 // Each apostrophe doubled, for a text placed between apostrophes in SQL.
 QString DoubleApostrophes(const QString& text);
 

@@ -61,7 +61,7 @@ bool frmPesquisaCNPJ::exact() const { return checkedIndex(optLocation_) == 0; }
 
 void frmPesquisaCNPJ::Pesquisar_Click()
 {
-    const QString t = numCnpj_->text();
+    const QString t = value(numCnpj_);
     const Outcome o = BuildSearch(t, exact());
     // Past the digit checks the page on screen is no longer sorted, even
     // when the length check then stops the search.

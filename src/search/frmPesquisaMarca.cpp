@@ -122,14 +122,14 @@ frmPesquisaMarca::~frmPesquisaMarca() = default;
 Criteria frmPesquisaMarca::criteria() const
 {
     Criteria c;
-    c.nomeMarca = nomeMarca_->text();
+    c.nomeMarca = value(nomeMarca_);
     c.key = checkedIndex(optFonetica_);
     c.location = checkedIndex(optLocation_);
-    for (int i = 0; i < 5; ++i) c.ncl[i] = ncl_[i]->text();
+    for (int i = 0; i < 5; ++i) c.ncl[i] = value(ncl_[i]);
     c.afinidade = afinidade_->isChecked();
-    c.numCnpj = numCnpj_->text();
+    c.numCnpj = value(numCnpj_);
     c.cnpjExact = checkedIndex(optCnpj_) == 0;
-    c.rpi = rpi_->text();
+    c.rpi = value(rpi_);
     return c;
 }
 

@@ -89,9 +89,9 @@ frmPesquisaProprio::~frmPesquisaProprio() = default;
 Criteria frmPesquisaProprio::criteria() const
 {
     Criteria c;
-    c.numRevista = numRevista_->text();
+    c.numRevista = value(numRevista_);
     for (int i = 0; i < 3; ++i) {
-        c.desp[i] = desp_[i]->text();
+        c.desp[i] = value(desp_[i]);
         c.uf[i] = uf_[i]->currentText();
     }
     return c;

@@ -114,15 +114,15 @@ frmPesquisaRevista::~frmPesquisaRevista() = default;
 Criteria frmPesquisaRevista::criteria() const
 {
     Criteria c;
-    c.numRevista = numRevista_->text();
+    c.numRevista = value(numRevista_);
     for (int i = 0; i < 3; ++i) {
-        c.desp[i] = desp_[i]->text();
-        c.ncl[i] = ncl_[i]->text();
+        c.desp[i] = value(desp_[i]);
+        c.ncl[i] = value(ncl_[i]);
     }
     c.afinidade = afinidade_->isChecked();
-    c.numCnpj = numCnpj_->text();
+    c.numCnpj = value(numCnpj_);
     c.cnpjExact = checkedIndex(optCnpj_) == 0;
-    c.nomeProcurador = nomeProcurador_->text();
+    c.nomeProcurador = value(nomeProcurador_);
     c.attorneyExact = checkedIndex(optLocation_) == 0;
     return c;
 }

@@ -119,10 +119,10 @@ Criteria frmPesquisaVigencia::criteria() const
     Criteria c;
     c.dataInic = dataInic_->date();
     c.dataFinal = dataFinal_->date();
-    for (int i = 0; i < 3; ++i) c.desp[i] = desp_[i]->text();
-    c.numCnpj = numCnpj_->text();
+    for (int i = 0; i < 3; ++i) c.desp[i] = value(desp_[i]);
+    c.numCnpj = value(numCnpj_);
     c.cnpjExact = checkedIndex(optCnpj_) == 0;
-    c.nomeProcurador = nomeProcurador_->text();
+    c.nomeProcurador = value(nomeProcurador_);
     c.location = checkedIndex(optLocation_);
     return c;
 }

@@ -101,15 +101,17 @@ bool DateBox::startsAnew() const { return fresh_ && (!hasSelectedText() || selec
 void DateBox::pasteDate(const QString& pasted)
 {
     if (pasted.isEmpty()) return;
-    // Blanks at the ends dropped; "-" and "." between the parts are "/".
-    QString piece = pasted.trimmed();
+    // Blanks at the ends are already dropped; "-" and "." between the parts are "/".
+    QString piece = pasted;
     piece.replace(QLatin1Char('-'), QLatin1Char('/')).replace(QLatin1Char('.'), QLatin1Char('/'));
-    QString whole = piece;
-    if (!startsAnew()) {
-        whole = text();
+    // A whole date takes the place of the date held, wherever the cursor
+    // is; a part of one (a year) goes where the cursor or the selection is.
+    QDate d = Parse(piece);
+    if (!d.isValid() && !startsAnew()) {
+        QString whole = text();
         whole.replace(hasSelectedText() ? selectionStart() : cursorPosition(), selectionLength(), piece);
+        d = Parse(whole);
     }
-    const QDate d = Parse(whole);
     if (!d.isValid()) {
         MsgBox(invalidText_, vb::Critical, invalidTitle_);
         return;

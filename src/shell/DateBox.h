@@ -13,8 +13,9 @@
 // the user has selected a part of it to replace (a double click on the
 // month).
 //
-// A pasted date may have blanks and line breaks at its ends and "-" or "."
-// between its parts; a paste that gives the box no date is refused with the
+// A pasted date (whichever way it is pasted) may have blanks and line
+// breaks at its ends and "-" or "." between its parts; it takes the place
+// of the date held. A paste that gives the box no date is refused with the
 // box's message, and the box keeps its date.
 
 #include <QDate>

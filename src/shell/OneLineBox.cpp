@@ -1,11 +1,18 @@
 #include "OneLineBox.h"
 
+#include "Ui.h"
+
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QDropEvent>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QValidator>
 #include <algorithm>
@@ -29,8 +36,20 @@ bool isBreak(QChar c)
 
 bool isControl(QChar c) { return isBreak(c) || c.category() == QChar::Other_Control; }
 
-// Cleans whatever else puts text in the box (a drop, an input method),
-// keeping the box's own validator after it.
+bool isEndBlank(QChar c)
+{
+    return c.isSpace() || c.unicode() == 0x200B || c.unicode() == 0xFEFF || isControl(c);
+}
+
+std::function<std::optional<QString>()>& selectionReader()
+{
+    static std::function<std::optional<QString>()> reader;
+    return reader;
+}
+
+// Cleans, as a whole, whatever else puts text in the box (a character from
+// an input method, a text moved within the box), keeping the box's own
+// validator after it.
 class OneLineValidator : public QValidator {
 public:
     OneLineValidator(const QValidator* inner, QObject* parent) : QValidator(parent), inner_(inner) {}
@@ -49,8 +68,8 @@ private:
     QPointer<const QValidator> inner_;
 };
 
-// A paste, with the keys or the context menu: the text is cleaned before
-// the box takes it.
+// Every way of pasting: the text is cleaned, and refused when it does not
+// fit, before the box takes it.
 class PasteFilter : public QObject {
 public:
     PasteFilter(QLineEdit* box, std::function<void(const QString&)> paste)
@@ -68,19 +87,76 @@ protected:
             take(QGuiApplication::clipboard()->text());
             return true;
         case QEvent::ContextMenu: contextMenu(static_cast<QContextMenuEvent*>(event)); return true;
+        case QEvent::MouseButtonRelease:
+            // The press placed the cursor; the release pastes the selection there.
+            if (static_cast<QMouseEvent*>(event)->button() != Qt::MiddleButton) return false;
+            if (const std::optional<QString> selection = SelectionText()) {
+                box_->deselect();
+                take(*selection);
+            }
+            return true;
+        case QEvent::Drop: return drop(static_cast<QDropEvent*>(event));
+        case QEvent::InputMethod: return inputMethod(static_cast<QInputMethodEvent*>(event));
         default: return false;
         }
     }
 
 private:
-    void take(const QString& pasted)
+    bool password() const { return box_->echoMode() != QLineEdit::Normal || box_->property("keepsBlanks").toBool(); }
+
+    // The cleaned text when it fits beside what the box keeps (all but the
+    // selection); else the refusal, and nothing.
+    std::optional<QString> fitting(const QString& pasted) const
     {
-        const QString text = OneLine(pasted);
+        const QString text = PastedText(pasted, password());
+        const qsizetype kept = box_->text().size() - box_->selectedText().size();
+        if (kept + text.size() <= box_->maxLength()) return text;
+        MsgBox(TooLongMessage(box_->maxLength()), vb::Critical, kAppTitle);
+        return std::nullopt;
+    }
+
+    bool take(const QString& pasted)
+    {
         if (paste_) {
-            paste_(text);
-            return;
+            paste_(PastedText(pasted, password()));
+            return true;
         }
-        if (!text.isEmpty() || box_->hasSelectedText()) box_->insert(text);
+        const std::optional<QString> text = fitting(pasted);
+        if (!text) return false;
+        if (!text->isEmpty() || box_->hasSelectedText()) box_->insert(*text);
+        return true;
+    }
+
+    // A text dragged from elsewhere goes where it is dropped; one dragged
+    // within the box is moved by the box itself.
+    bool drop(QDropEvent* event)
+    {
+        if (event->source() == box_ || !event->mimeData()->hasText()) return false;
+        box_->setCursorPosition(box_->cursorPositionAt(event->position().toPoint()));
+        if (take(event->mimeData()->text()))
+            event->acceptProposedAction();
+        else
+            event->ignore();  // a text moved from elsewhere stays there
+        // The box stops showing where the text would go.
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(box_, &leave);
+        return true;
+    }
+
+    // One character from an input method is a key typed; more are a paste.
+    bool inputMethod(QInputMethodEvent* event)
+    {
+        const QString commit = event->commitString();
+        if (commit.size() < 2) return false;
+        if (paste_) {
+            paste_(PastedText(commit, password()));
+            event->setCommitString(QString());
+        } else {
+            const std::optional<QString> text = fitting(commit);
+            event->setCommitString(text.value_or(QString()), event->replacementStart(),
+                                   event->replacementLength());
+        }
+        return false;  // the box goes on with what is being composed
     }
 
     // The box's own menu, its Paste going through take().
@@ -125,6 +201,27 @@ QString OneLine(const QString& text, int* pos)
     return out;
 }
 
+QString WithoutEndBlanks(const QString& text)
+{
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && isEndBlank(text[begin])) ++begin;
+    while (end > begin && isEndBlank(text[end - 1])) --end;
+    return text.mid(begin, end - begin);
+}
+
+QString PastedText(const QString& text, bool password)
+{
+    const QString line = OneLine(text);
+    return password ? line : WithoutEndBlanks(line);
+}
+
+QString TooLongMessage(int maxLength)
+{
+    return QStringLiteral("O texto não cabe neste campo, que aceita no máximo %1 %2 !")
+        .arg(maxLength)
+        .arg(maxLength == 1 ? QStringLiteral("caractere") : QStringLiteral("caracteres"));
+}
+
 void OneLineBox(QLineEdit* box, std::function<void(const QString&)> paste)
 {
     if (box->property("oneLine").toBool()) return;
@@ -132,3 +229,15 @@ void OneLineBox(QLineEdit* box, std::function<void(const QString&)> paste)
     box->setValidator(new OneLineValidator(box->validator(), box));
     box->installEventFilter(new PasteFilter(box, std::move(paste)));
 }
+
+void KeepPastedBlanks(QLineEdit* box) { box->setProperty("keepsBlanks", true); }
+
+std::optional<QString> SelectionText()
+{
+    if (selectionReader()) return selectionReader()();
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard->supportsSelection()) return std::nullopt;
+    return clipboard->text(QClipboard::Selection);
+}
+
+void SetSelectionReader(std::function<std::optional<QString>()> reader) { selectionReader() = std::move(reader); }

@@ -142,6 +142,7 @@ frmTrocaSenha::frmTrocaSenha(QWidget* parent) : QDialog(parent)
     NovaSenha_ = passwordBox(shape2, "NovaSenha");
     NovaSenha_->setMaxLength(10);
     NovaSenha1_ = passwordBox(shape2, "NovaSenha1");
+    NovaSenha1_->setMaxLength(10);  // the same password, so the same limit
     const struct {
         const char* name;
         const char* text;

@@ -250,7 +250,11 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto* line = qobject_cast<QLineEdit*>(editor)) OneLineBox(line);
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            OneLineBox(line);
+            // The password is kept as typed, blanks included.
+            if (index.column() == 1) KeepPastedBlanks(line);
+        }
         return editor;
     }
 

@@ -180,10 +180,11 @@ TEST(App, DateBoxesArePortugueseWhateverTheMachinesLanguage)
     QLocale::setDefault(before);
 }
 
-TEST(App, NoOneLineBoxOfAnyScreenKeepsALineBreakOrATab)
+TEST(App, EveryBoxOfEveryScreenTakesAPasteCleanedOrRefusesIt)
 {
     using namespace typing;
-    const QString copied = QStringLiteral("\r\n\tab\r\ncd\t\r\n");
+    // As copied from a web page: blanks at the ends, a tab between the words.
+    const QString copied = QStringLiteral("\r\n\u00a0 ab\tcd \u200b\t\r\n");
     // The input box (the administrator's password).
     QTimer::singleShot(0, [] {
         QWidget* box = QApplication::activeModalWidget();
@@ -195,14 +196,30 @@ TEST(App, NoOneLineBoxOfAnyScreenKeepsALineBreakOrATab)
     });
     EXPECT_EQ(ui().inputBox(QStringLiteral("Senha :"), QString(), QString(), true), QStringLiteral("quorvanta"));
 
-    // Every box of every screen the menus open: pasted into with the keys and
-    // with the context menu, and given text by an input method.
+    // Every box of every screen the menus open, pasted into with the keys,
+    // the context menu, a middle click, a drop and an input method: a
+    // password box keeps its blanks, a date box takes a date in place of
+    // the one it holds, a text too long is refused, a read-only box keeps
+    // its text.
     TestDb db;
     TestUi testUi;
     TestClock clock;
     DBSpecifics::AdminFlag = 1;
     QStringList walked;
     QList<QPointer<QWidget>> done;
+    const auto pasteBy = [](int channel, QLineEdit* box, const QString& text) {
+        switch (channel) {
+        case 0: return paste(text);
+        case 1: return paste(text, true);
+        case 2: return middleClick(box, text);
+        case 3: return drop(box, text);
+        default: {
+            QInputMethodEvent composed;
+            composed.setCommitString(text);
+            QApplication::sendEvent(box, &composed);
+        }
+        }
+    };
     const auto walk = [&](QWidget* screen) {
         done << screen;
         screen->show();
@@ -212,20 +229,26 @@ TEST(App, NoOneLineBoxOfAnyScreenKeepsALineBreakOrATab)
             press(Qt::Key_F2);
         }
         for (QLineEdit* box : screen->findChildren<QLineEdit*>()) {
-            if (!box->isVisible() || !box->isEnabled() || box->isReadOnly()) continue;
+            if (!box->isVisible() || !box->isEnabled()) continue;
             const std::string name = (screen->objectName() + '.' + box->objectName()).toStdString();
             const bool date = qobject_cast<DateBox*>(box);
-            const QString expected = date ? box->text() : QStringLiteral("ab cd").left(box->maxLength());
+            const bool password = box->echoMode() == QLineEdit::Password;
+            const QString held = box->text();
             box->setFocus(Qt::OtherFocusReason);
-            for (bool fromMenu : {false, true}) {
-                if (!date) box->clear();
-                paste(copied, fromMenu);
-                EXPECT_EQ(box->text(), expected) << name;
+            // An input method writes only into a box that takes typing.
+            const int channels = box->testAttribute(Qt::WA_InputMethodEnabled) ? 5 : 4;
+            for (int channel = 0; channel < channels; ++channel) {
+                testUi.clear();
+                if (!date && !box->isReadOnly()) box->clear();
+                const QString day = QString::number(channel + 1).rightJustified(2, '0');
+                pasteBy(channel, box, date ? "\t " + day + "-04-2021\u00a0\r\n" : copied);
+                QString expected = date ? day + "/04/2021" : password ? "\u00a0 ab cd \u200b" : "ab cd";
+                const bool refused = !box->isReadOnly() && expected.size() > box->maxLength();
+                if (box->isReadOnly()) expected = held;
+                EXPECT_EQ(box->text(), refused ? QString() : expected) << name << " " << channel;
+                EXPECT_EQ(testUi.messages.isEmpty() ? QString() : testUi.lastMessage().text,
+                          refused ? TooLongMessage(box->maxLength()) : QString()) << name << " " << channel;
             }
-            QInputMethodEvent composed;
-            composed.setCommitString(copied);
-            QApplication::sendEvent(box, &composed);
-            EXPECT_EQ(OneLine(box->text()), box->text()) << name;
             walked << QString::fromStdString(name);
         }
     };
@@ -244,8 +267,9 @@ TEST(App, NoOneLineBoxOfAnyScreenKeepsALineBreakOrATab)
                 if (w && w->isVisible() && !done.contains(w) && !qobject_cast<QMenu*>(w.data())) walk(w);
         }
     }
-    for (const char* box : {"frmAtualizaBD.NumProcs", "frmDialogoLeitura.RegistrosLidos", "frmTrocaSenha.NovaSenha",
-                            "frmUsuarios.", "frmPesqProc.NumProc", "frmPesquisaMarca.NCL", "frmPesquisaVigencia.DataInic"})
+    for (const char* box : {"frmAtualizaBD.NumProcs", "frmDialogoLeitura.RegistrosLidos", "frmDialogoLeitura.NumRevista",
+                            "frmTrocaSenha.NovaSenha1", "frmUsuarios.", "frmPesqProc.NumProc", "frmPesquisaMarca.NCL",
+                            "frmPesquisaMarca.RPI", "frmPesquisaVigencia.DataInic"})
         EXPECT_TRUE(walked.contains(QString::fromLatin1(box))) << box;
     DBSpecifics::AdminFlag = 0;
 }

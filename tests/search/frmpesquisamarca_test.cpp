@@ -225,13 +225,34 @@ TEST(frmPesquisaMarca, FindsMarksByEachKey)
 
 TEST(frmPesquisaMarca, APastedMarkFindsWhatTheTypedOneFinds)
 {
+    using namespace typing;
     TestDb t;
     TestUi u;
     addProcess(t, {.processo = 1, .marca = "MU"});
+    addProcess(t, {.processo = 2, .marca = "PÃO DE AÇÚCAR", .nclclasse = 35});
+    t.db().execute("INSERT INTO RevProcs (processo, rpi, despacho) VALUES (2, 2901, 'IPAS009')");
     Shown s;
     QTest::mouseClick(s->NomeMarca(), Qt::LeftButton);
-    typing::paste("mu\n");  // a spreadsheet cell: its text and a line break
+    paste("mu\n");  // a spreadsheet cell: its text and a line break
     QTest::mouseClick(s->Pesquisar(), Qt::LeftButton);
     EXPECT_EQ(s->WhereClause, "Marca = 'MU'");
     EXPECT_EQ(s.found(), "1");
+
+    // A name from a web page ends with a non-breaking space.
+    QTest::mouseClick(s->NomeMarca(), Qt::LeftButton);
+    retype(QStringLiteral("pão de açúcar\u00a0"));
+    // The issue and the class pasted with a blank before them into their
+    // short boxes.
+    QTest::mouseClick(s->RPI(), Qt::LeftButton);
+    paste(" 2901");
+    middleClick(s->NCL(1), "\u00a035");
+    QTest::mouseClick(s->Pesquisar(), Qt::LeftButton);
+    EXPECT_EQ(s->WhereClause, QStringLiteral("Marca = 'PÃO DE AÇÚCAR' AND (r.nclclasse in(35)) AND rp.rpi=2901"));
+    EXPECT_EQ(s.found(), "2");
+    // What does not fit is refused, never cut; the box keeps its text.
+    QTest::mouseClick(s->RPI(), Qt::LeftButton);
+    u.clear();
+    paste("2.901");
+    EXPECT_EQ(texts(u), QStringList{TooLongMessage(4)});
+    EXPECT_EQ(s->RPI()->text(), "2901");
 }

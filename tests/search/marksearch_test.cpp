@@ -89,13 +89,11 @@ TEST(MarkSearch, TypedTextCannotBreakTheStatement)
     EXPECT_EQ(where(mark("o'neil's", Normal, SoNoInicio)), "Marca LIKE 'O''NEIL''S%'");
     // The wildcards stay wildcards.
     EXPECT_EQ(where(mark("a%b_c", Normal, EmQualquerParte)), "Marca LIKE '%A%B_C%'");
-    // The issue goes in as a number, never as typed text.
+    // The issue goes in as a whole number, never as typed text.
     Criteria c = mark("x");
-    c.rpi = " 21 ";
+    c.rpi = "0021";
     EXPECT_EQ(where(c), "Marca = 'X' AND rp.rpi=21");
-    c.rpi = "1e3";
-    EXPECT_EQ(where(c), "Marca = 'X' AND rp.rpi=1000");
-    for (const char* bad : {"9e99", "1e10", "-3e9", "abc", "1-", "e5", "."}) {
+    for (const char* bad : {"2.90", "2,9", "1e3", "9e99", "3000000000", "abc", "1-", "e5", "."}) {
         c.rpi = bad;
         EXPECT_EQ(refusal(c), kRpiNotNumeric) << bad;
         EXPECT_EQ(CheckRpi(c).box, Box::RPI);

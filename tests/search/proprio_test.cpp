@@ -64,7 +64,7 @@ TEST(OwnFilingsSearch, ConditionsAndTheListTheyRunOn)
     EXPECT_EQ(s.selectList, kEntrySelectList);
 
     // The issue as a plain whole number.
-    EXPECT_EQ(built(make(" +24")).whereClause, "rp.rpi = 24 AND r.codprocurador=1");
+    EXPECT_EQ(built(make("+24")).whereClause, "rp.rpi = 24 AND r.codprocurador=1");
 
     EXPECT_EQ(resultgrid::PageQuery(1000, kProcessSelectList, "r.codprocurador = 1 AND   r.TitularPais='BR/SP'"),
               "SELECT first 1000 skip 1000 r.processo, cast(calc_cd(r.processo)as char(9))procdv, r.revista rpi, "
@@ -84,7 +84,7 @@ TEST(OwnFilingsSearch, ChecksAndRefusals)
 {
     EXPECT_FALSE(CheckNumRevista(make("")));
     EXPECT_FALSE(CheckNumRevista(make("2400")));
-    for (const char* bad : {"2.5e3", "24.5", "24,0", "abc", "-", "9999999999", "1e3"}) {
+    for (const char* bad : {"2.5e3", "24.5", "2.90", "24,0", "abc", "-", "9999999999", "1e3"}) {
         const Refusal r = CheckNumRevista(make(bad));
         EXPECT_EQ(r.message, kIssueNotNumeric) << bad;
         EXPECT_EQ(r.box, Box::NumRevista);

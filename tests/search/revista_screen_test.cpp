@@ -7,6 +7,7 @@
 #include "search/SearchChecks.h"
 #include "search/frmPesquisaRevista.h"
 #include "support/TestUi.h"
+#include "support/Typing.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -282,14 +283,21 @@ TEST(frmPesquisaRevista, ADispatchCodeAsTheJournalPrintsItFindsTheOlderIssues)
     addProcess(t, {.processo = 1, .revista = 2150, .despacho = "3"});
     addEntry(t, 1, 1, 2150, "3");
     addEntry(t, 2, 1, 2150, "403");
+    addEntry(t, 3, 1, 2150, "003");
     Shown s;
     QTest::mouseClick(s->NumRevista(), Qt::LeftButton);
     QTest::keyClicks(s->NumRevista(), "2150");
     QTest::mouseClick(s->Desp(1), Qt::LeftButton);
     QTest::keyClicks(s->Desp(1), "003");
     QTest::mouseClick(s->Pesquisar(), Qt::LeftButton);
-    EXPECT_EQ(s.column("codigo"), QStringList{"1"});
+    EXPECT_EQ(s.column("codigo"), (QStringList{"1", "3"}));
     EXPECT_EQ(s->DespText, "003");
+    // A blank typed beside the code is no part of it.
+    QTest::mouseClick(s->Desp(1), Qt::LeftButton);
+    typing::retype("3 ");
+    QTest::mouseClick(s->Pesquisar(), Qt::LeftButton);
+    EXPECT_EQ(s.column("codigo"), (QStringList{"1", "3"}));
+    EXPECT_EQ(s->DespText, "3");
 }
 
 TEST(frmPesquisaRevista, ListsEveryEntryOfTheIssueInStoredOrder)

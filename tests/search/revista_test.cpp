@@ -32,10 +32,7 @@ Refusal refusal(const Criteria& c) { return BuildSearch(c).refusal; }
 TEST(IssueSearch, ConditionPieces)
 {
     EXPECT_EQ(where(issue("2400")), " rp.rpi = 2400");
-    // The issue is rounded half to even.
-    EXPECT_EQ(where(issue("2400.5")), " rp.rpi = 2400");
-    EXPECT_EQ(where(issue("2401.5")), " rp.rpi = 2402");
-    EXPECT_EQ(where(issue("2.5e3")), " rp.rpi = 2500");
+    EXPECT_EQ(where(issue("02400")), " rp.rpi = 2400");
 
     Criteria c = issue("2400");
     c.desp = {"", "IPAS009", "IPAS158"};
@@ -124,8 +121,8 @@ TEST(IssueSearch, BoxChecks)
     using namespace searchchecks;
     EXPECT_FALSE(CheckNumRevista(issue("")));
     EXPECT_FALSE(CheckNumRevista(issue("+24")));
-    EXPECT_FALSE(CheckNumRevista(issue("2,5")));
-    for (const char* bad : {"abc", "24x", "9e99", "1e10", "."}) {
+    // A whole number only: "2.90" is no issue 2.9.
+    for (const char* bad : {"2.90", "2,5", "2.5e3", "abc", "24x", "9e99", "1e10", "."}) {
         const Refusal r = CheckNumRevista(issue(bad));
         EXPECT_EQ(r.message, kIssueNotNumeric) << bad;
         EXPECT_EQ(r.box, Box::NumRevista);

@@ -53,7 +53,7 @@ TEST(HolderSearch, ConditionOfEachMatchType)
     for (int loc = Exata; loc <= SoNoFinal; ++loc) EXPECT_TRUE(where("o'neil", loc).contains("O''NEIL")) << loc;
     EXPECT_EQ(where("d'o'r", Exata), "r.titular = 'D''O''R'");
     EXPECT_EQ(where("''", Exata), "r.titular = ''''''");
-    // Blanks stay: they count and are part of the pattern.
+    // The name as given (the screen drops the blanks at its ends first).
     EXPECT_EQ(where(" ab ", SoNoInicio), "r.titular LIKE ' AB %'");
     EXPECT_EQ(where("ç", Exata), "r.titular = 'Ç'");
 }
@@ -187,6 +187,12 @@ TEST(frmPesquisaTitular, APastedNameFindsWhatTheTypedOneFinds)
     QTest::mouseClick(s->Pesquisar(), Qt::LeftButton);
     EXPECT_EQ(s->WhereClause, "r.titular = 'JOSÉ D''ÁVILA & CIA'");
     EXPECT_EQ(s.found(), "1");
+    // Typed with blanks and a non-breaking space (from a web page) at its ends.
+    QTest::mouseClick(s->NomeTitular(), Qt::LeftButton);
+    typing::retype(QStringLiteral("  josé d'ávila & cia\u00a0"));
+    s->WhereClause.clear();
+    QTest::mouseClick(s->Pesquisar(), Qt::LeftButton);
+    EXPECT_EQ(s->WhereClause, "r.titular = 'JOSÉ D''ÁVILA & CIA'");
 }
 
 TEST(frmPesquisaTitular, OnlyTheEmptyNextPageSaysTitular)

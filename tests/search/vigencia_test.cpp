@@ -342,7 +342,12 @@ TEST(frmPesquisaVigencia, ShowsTheQueryThenSearches)
     u.clear();
     s->Pesquisar_Click();
     EXPECT_EQ(texts(u), QStringList{kAttorneyTooShort});
-    s->NomeProcurador()->setText(" cia");
+    // A blank at an end is no character of the name.
+    s->NomeProcurador()->setText(" cia ");
+    u.clear();
+    s->Pesquisar_Click();
+    EXPECT_EQ(texts(u), QStringList{kAttorneyTooShort});
+    s->NomeProcurador()->setText(" & cia");
     s->Pesquisar_Click();
     EXPECT_EQ(s.found(), "1");
 
@@ -350,7 +355,7 @@ TEST(frmPesquisaVigencia, ShowsTheQueryThenSearches)
     s->VisImp_Click();
     const QString title = "Pesquisa por Data de Vigência entre 13/03/2025 e 13/05/2025       Despacho = IPAS158"
                           "       CNPJ/CPF/INPI = 78000 Parcial\r\n."
-                          + QString(34, ' ') + "Procurador =  cia - Parcial";
+                          + QString(34, ' ') + "Procurador = & cia - Parcial";
     EXPECT_EQ(h.exportTitles, QStringList{title});
     EXPECT_EQ(h.printTitles, QStringList{title});
 

@@ -51,7 +51,7 @@ TEST(DateBox, TakesTheDateTypedDayFirstWithOrWithoutSlashes)
     Form f;
     // "-" and "." are "/"; a third "/" after a whole date is not taken.
     for (const char* keys : {"01/04/2021", "1/4/2021", "01042021", "1/04/2021", "01/4/2021", "01/04//2021",
-                             "1-4-2021", "01.04.2021", "1/4/2021/"}) {
+                             "1-4-2021", "01.04.2021", "1.4.2021", "1/4/2021/"}) {
         EXPECT_EQ(f.typed(QString::fromLatin1(keys)), "01/04/2021") << keys;
         EXPECT_EQ(f.box->date(), QDate(2021, 4, 1)) << keys;
     }
@@ -143,4 +143,36 @@ TEST(DateBox, ALoneModifierKeyKeepsANewDateAndAPartSelectedIsReplaced)
     QTest::mouseDClick(f.box, Qt::LeftButton, {}, QPoint(x, f.box->height() / 2));
     type("03");
     EXPECT_EQ(f.box->date(), QDate(2019, 3, 7)) << f.box->text().toStdString();
+}
+
+TEST(DateBox, EveryWayOfPastingTakesADateInPlaceOfTheOneHeld)
+{
+    TestUi u;
+    Form f;
+    f.before->setFocus(Qt::OtherFocusReason);
+    tab();
+    // A plain click places the cursor in the date held; Ctrl+V there.
+    QTest::mouseClick(f.box, Qt::LeftButton, {}, QPoint(4, f.box->height() / 2));
+    pasteHere("02/04/2021");
+    EXPECT_EQ(f.box->text(), "02/04/2021");
+    // The X selection with a middle click, and a drop into the box left,
+    // as copied from a page.
+    middleClick(f.box, QStringLiteral(" 03-05-2022\u00a0"));
+    EXPECT_EQ(f.box->text(), "03/05/2022");
+    f.after->setFocus(Qt::OtherFocusReason);
+    drop(f.box, "\t05.07.2024\r\n");
+    EXPECT_EQ(f.box->text(), "05/07/2024");
+    EXPECT_TRUE(u.messages.isEmpty());
+    // A part of a date goes where the cursor is; a paste that is no date is
+    // refused with the box's message, whichever way it comes.
+    f.box->setFocus(Qt::OtherFocusReason);
+    press(Qt::Key_End);
+    for (int i = 0; i < 4; ++i) press(Qt::Key_Backspace);
+    pasteHere("2025");
+    EXPECT_EQ(f.box->date(), QDate(2025, 7, 5));
+    middleClick(f.box, "julho de 2025");
+    drop(f.box, "5/7");
+    EXPECT_EQ(u.messages.size(), 2);
+    EXPECT_EQ(u.lastMessage().text, "Data inválida !");
+    EXPECT_EQ(f.box->text(), "05/07/2025");
 }

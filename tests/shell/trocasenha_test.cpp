@@ -189,6 +189,26 @@ TEST_F(TrocaSenhaScreen, TypedPasswordsLoseOnlyTheirBlanksAndEnterOnSairOnlyLeav
     EXPECT_EQ(stored().toString(), ScramblePassword(typed).value());
 }
 
+TEST_F(TrocaSenhaScreen, BothNewPasswordBoxesTakeTenCharacters)
+{
+    using namespace typing;
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
+    type(QStringLiteral("quorvanta"));
+    tab();
+    // Both new boxes take ten characters: the keys stop there, a longer
+    // paste is refused.
+    type(QStringLiteral("segredo1234"));
+    tab();
+    paste(QStringLiteral("segredo1234"));
+    EXPECT_EQ(testUi.messages.value(0).text, TooLongMessage(10));
+    EXPECT_TRUE(box("NovaSenha1")->text().isEmpty());
+    type(QStringLiteral("segredo1234"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(testUi.lastMessage().text, QStringLiteral("Senha Alterada com Sucesso ! "));
+    EXPECT_EQ(stored().toString(), ScramblePassword(QStringLiteral("segredo123")).value());
+}
+
 TEST_F(TrocaSenhaScreen, SairUnloadsTheScreen)
 {
     screen->findChild<QPushButton*>(QStringLiteral("Cancelar"))->click();

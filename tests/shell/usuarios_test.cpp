@@ -447,11 +447,11 @@ TEST_F(UsuariosKeys, ARefusedPasswordKeepsItsCellWhatWasTypedAndTheNextKeys)
     EXPECT_EQ(stored(), (QStringList{"ana|senha01|S", "ana|654321|N", "bruno|senha03|n"}));
 }
 
-TEST_F(UsuariosKeys, APastedPasswordLosesItsLineBreakAndExcluirKeepsARefusedCell)
+TEST_F(UsuariosKeys, APastedPasswordLosesItsLineBreakButNotItsBlankAndExcluirKeepsARefusedCell)
 {
     click(0, 1);
     key(Qt::Key_F2);
-    typing::paste(QStringLiteral("segredo99\n"));
+    typing::paste(QStringLiteral(" segredo99\n"));
     key(Qt::Key_Return);
     // Excluir while a refused value is typed: the refusal, nothing deleted.
     click(1, 1);
@@ -459,7 +459,7 @@ TEST_F(UsuariosKeys, APastedPasswordLosesItsLineBreakAndExcluirKeepsARefusedCell
     type(QStringLiteral("12345"));
     QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("Excluir")), Qt::LeftButton);
     EXPECT_EQ(texts(), QStringList{kSenhaMsg});
-    EXPECT_EQ(stored(), (QStringList{"ana|segredo99|S", "ana|senha02|N", "bruno|senha03|n"}));
+    EXPECT_EQ(stored(), (QStringList{"ana| segredo99|S", "ana|senha02|N", "bruno|senha03|n"}));
 }
 
 TEST_F(UsuariosKeys, ARefusedFlagOnTheLastRowsStaysThereAndANewUserIsStoredAsTyped)

@@ -3,17 +3,21 @@
 // that has the focus at that moment, so after a Tab the next characters land
 // where the focus went. Characters outside ASCII (accents, "ç", a
 // non-breaking space) arrive as the text of their key, as a keyboard layout
-// delivers them.
+// delivers them. Pastes come with the keys, the context menu, a middle
+// click or a drop.
 
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QString>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include "shell/OneLineBox.h"
 
 namespace typing {
 
@@ -71,6 +75,41 @@ inline void paste(const QString& text, bool fromMenu = false)
     for (QAction* a : menu->actions())
         if (a->text().startsWith(QLineEdit::tr("&Paste")))
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+}
+
+// Ctrl+V where the cursor is, over what is selected.
+inline void pasteHere(const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    press(Qt::Key_V, Qt::ControlModifier);
+}
+
+// Text selected in another window (the X selection) pasted with a middle
+// click in the middle of the box. Where the platform has no X selection
+// (the offscreen one), the box is given the text in its place, through the
+// reader a middle click takes the selection from.
+inline void middleClick(QWidget* box, const QString& text)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard->supportsSelection())
+        clipboard->setText(text, QClipboard::Selection);
+    else
+        SetSelectionReader([text] { return std::optional<QString>(text); });
+    QTest::mouseClick(box, Qt::MiddleButton, {}, box->rect().center());
+    SetSelectionReader({});
+}
+
+// Text dragged from another program and dropped in the middle of the box.
+inline void drop(QWidget* box, const QString& text)
+{
+    const QPoint p = box->rect().center();
+    QMimeData data;
+    data.setText(text);
+    const Qt::DropActions both = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(p, both, &data, Qt::LeftButton, {});
+    QDragMoveEvent move(p, both, &data, Qt::LeftButton, {});
+    QDropEvent dropped(p, both, &data, Qt::LeftButton, {});
+    for (QEvent* e : std::initializer_list<QEvent*>{&enter, &move, &dropped}) QApplication::sendEvent(box, e);
 }
 
 }  // namespace typing
