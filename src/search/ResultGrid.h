@@ -5,8 +5,8 @@
 // print of the page, and closing back to the search menu.
 //
 // A search screen derives from SearchScreen, puts its criteria into
-// criteriaArea(), and when its own checks have passed hands its condition
-// and select list to runFirstPage().
+// criteriaArea(), and when its own checks have passed hands its condition,
+// select list and the titles of its export and print to runFirstPage().
 
 #include "shell/Db.h"
 #include "shell/RecordsetModel.h"

@@ -12,6 +12,8 @@
 #include <QScrollBar>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace {
 
 QMessageBox::Icon iconOf(int style)
@@ -37,7 +39,8 @@ QMessageBox::StandardButtons buttonsOf(int style)
     }
 }
 
-// Width of the text in the platform's box once it wraps it.
+// Width of the text in the platform's box once it wraps it (at most half
+// the screen's).
 constexpr int kTextWidth = 500;
 // What a message box adds to its text's height: margins, the button row.
 constexpr int kBoxChrome = 120;
@@ -48,7 +51,6 @@ public:
     ScrollingMessage(const QString& text, int msgStyle, QWidget* owner) : QDialog(owner)
     {
         auto* grid = new QGridLayout(this);
-        grid->setSizeConstraint(QLayout::SetDefaultConstraint);
         const QMessageBox::Icon icon = iconOf(msgStyle);
         if (icon != QMessageBox::NoIcon) {
             const QStyle::StandardPixmap pixmap = icon == QMessageBox::Critical  ? QStyle::SP_MessageBoxCritical
@@ -60,20 +62,19 @@ public:
             picture->setPixmap(style()->standardIcon(pixmap, nullptr, this).pixmap(size, size));
             grid->addWidget(picture, 0, 0, Qt::AlignTop);
         }
-        label_ = new QLabel(text);
-        label_->setObjectName(QStringLiteral("Texto"));
-        label_->setWordWrap(true);
-        label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        label_->setContentsMargins(0, 0, 4, 0);
-        area_ = new QScrollArea(this);
-        area_->setObjectName(QStringLiteral("Rolagem"));
-        area_->setFrameShape(QFrame::NoFrame);
-        area_->setWidgetResizable(true);
-        area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        area_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        area_->setWidget(label_);
-        grid->addWidget(area_, 0, 1);
+        auto* label = new QLabel(text);
+        label->setObjectName(QStringLiteral("Texto"));
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        label->setContentsMargins(0, 0, 4, 0);
+        auto* area = new QScrollArea(this);
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidgetResizable(true);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        area->setWidget(label);
+        grid->addWidget(area, 0, 1);
         grid->setRowStretch(0, 1);
         grid->setColumnStretch(1, 1);
 
@@ -91,10 +92,10 @@ public:
 
         // As tall as the text asks, within the screen.
         const int textWidth = kTextWidth + 40;
-        const int height = label_->heightForWidth(textWidth) + buttons_->sizeHint().height()
-                           + grid->contentsMargins().top() + grid->contentsMargins().bottom() + grid->verticalSpacing()
-                           + 8;
-        const int width = textWidth + area_->verticalScrollBar()->sizeHint().width() + 100;
+        const QMargins m = grid->contentsMargins();
+        const int height = label->heightForWidth(textWidth) + buttons_->sizeHint().height() + m.top() + m.bottom()
+                           + grid->verticalSpacing() + 8;
+        const int width = textWidth + area->verticalScrollBar()->sizeHint().width() + 100;
         resize(QSize(width, height).boundedTo(onscreen::Room(this)));
         onscreen::KeepOnScreen(this);
     }
@@ -110,8 +111,6 @@ public:
     }
 
 private:
-    QLabel* label_ = nullptr;
-    QScrollArea* area_ = nullptr;
     QDialogButtonBox* buttons_ = nullptr;
 };
 
@@ -126,10 +125,11 @@ std::unique_ptr<QDialog> MessageWindow(const QString& text, int style, const QSt
     box->setStandardButtons(buttonsOf(style));
 
     // The platform's box grows with its text and cannot scroll.
+    const QSize room = onscreen::Room(box.get());
     QLabel wrapped(text);
     if (const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) wrapped.setFont(label->font());
     wrapped.setWordWrap(true);
-    if (wrapped.heightForWidth(kTextWidth) + kBoxChrome <= onscreen::Room(box.get()).height()) return box;
+    if (wrapped.heightForWidth(std::min(kTextWidth, room.width() / 2)) + kBoxChrome <= room.height()) return box;
 
     auto scrolling = std::make_unique<ScrollingMessage>(text, style, owner);
     scrolling->setWindowTitle(box->windowTitle());

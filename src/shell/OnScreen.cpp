@@ -83,10 +83,8 @@ void fit(QWidget* window)
         outer.moveCenter(opener ? opener->frameGeometry().center() : screen->availableGeometry().center());
         wished = outer.marginsRemoved(frame);
     }
-    const QRect g = Place(screen->availableGeometry(), frame, wished, window->minimumSize());
-    if (g.size() != window->size()) window->resize(g.size());
-    // A window's position is that of its frame.
-    window->move(g.topLeft() - QPoint(frame.left(), frame.top()));
+    // The client area: a window not yet on screen has no frame Qt knows of.
+    window->setGeometry(Place(screen->availableGeometry(), frame, wished, window->minimumSize()));
 }
 
 class FitWhenShown : public QObject {
