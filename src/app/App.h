@@ -4,6 +4,7 @@
 // again (the same instance) when its entry is chosen again.
 
 #include "shell/MenuEntry.h"
+#include "shell/OnScreen.h"
 
 #include <QObject>
 #include <QPointer>
@@ -41,7 +42,10 @@ public:
     T& screen()
     {
         QPointer<QWidget>& slot = screens_[std::type_index(typeid(T))];
-        if (!slot) slot = new T();
+        if (!slot) {
+            slot = new T();
+            onscreen::KeepOnScreen(slot);
+        }
         return static_cast<T&>(*slot);
     }
 

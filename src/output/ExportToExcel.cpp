@@ -74,6 +74,28 @@ bool fitsSheet(const QDate& d) { return d.isValid() && d.year() >= 1900 && d.yea
 
 const QString kDateShown = QStringLiteral("dd/MM/yyyy");
 
+// The text as an XML file may hold it: each control character but tab, line
+// feed and carriage return, each U+FFFE and U+FFFF and each surrogate
+// without its pair becomes U+FFFD, the mark of a character not kept. A
+// workbook holding any of them is not well formed and does not open.
+QString xmlText(const QString& s)
+{
+    QString out;
+    out.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
+            out += s[i];
+            out += s[++i];
+            continue;
+        }
+        const bool allowed =
+            c == u'\t' || c == u'\n' || c == u'\r' || (c >= 0x20 && c < 0xD800) || (c >= 0xE000 && c <= 0xFFFD);
+        out += allowed ? QChar(c) : QChar(QChar::ReplacementCharacter);
+    }
+    return out;
+}
+
 class Writer {
 public:
     explicit Writer(const QString& path) : wb_(workbook_new(QFile::encodeName(path).constData()))
@@ -100,7 +122,7 @@ public:
     void text(int row, int col, const QString& s, bool bold = false)
     {
         if (s.isEmpty() && !bold) return;
-        check(worksheet_write_string(ws_, row, col, s.toUtf8().constData(), bold ? bold_ : nullptr));
+        check(worksheet_write_string(ws_, row, col, xmlText(s).toUtf8().constData(), bold ? bold_ : nullptr));
     }
     void number(int row, int col, double d) { check(worksheet_write_number(ws_, row, col, d, nullptr)); }
     // A date cell shown dd/mm/yyyy.

@@ -69,9 +69,9 @@ struct Outcome {
 // order.
 Outcome BuildSearch(const Criteria& c);
 
-// Titles of the export and of the print, from the boxes as they are now and
-// the codes and classes of the last search. The print title has a second
-// line when an attorney is given.
+// Titles of the export and of the print, from the criteria of a search and
+// the codes and classes it used. The print title has a second line when an
+// attorney is given.
 QString ExportTitle(const Criteria& c, const QString& despText, const QString& nclText);
 QString PrintTitle(const Criteria& c, const QString& despText, const QString& nclText);
 

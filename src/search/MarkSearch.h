@@ -70,8 +70,8 @@ struct Outcome {
 // condition in the order mark, classes, tax id, issue.
 Outcome BuildSearch(const Criteria& c);
 
-// Title of the export and of the print, from the boxes as they are now and
-// the classes of the last search.
+// Title of the export and of the print, from the criteria of a search and
+// the classes it used.
 QString ExportTitle(const Criteria& c, const QString& nclText);
 
 }  // namespace marksearch

@@ -64,15 +64,13 @@ int NameSearchScreen::location() const { return checkedIndex(optLocation_); }
 
 void NameSearchScreen::Pesquisar_Click()
 {
-    const Outcome o = BuildSearch(kind_, value(name_), location());
+    const QString name = value(name_);
+    const Outcome o = BuildSearch(kind_, name, location());
     if (!o.refusal.isEmpty()) {
         MsgBox(o.refusal, vb::Critical, kind_.title);
         name_->setFocus();
         return;
     }
-    runFirstPage(o.whereClause, kind_.selectList);
+    runFirstPage(o.whereClause, kind_.selectList,
+                 {ExportTitle(kind_, name, location()), PrintTitle(kind_, name, location())});
 }
-
-QString NameSearchScreen::exportTitle() const { return ExportTitle(kind_, name_->text(), location()); }
-
-QString NameSearchScreen::printTitle() const { return PrintTitle(kind_, name_->text(), location()); }

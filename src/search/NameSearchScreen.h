@@ -22,10 +22,6 @@ public:
     QRadioButton* OptLocation(int i) const { return optLocation_.value(i); }
     int location() const;
 
-protected:
-    QString exportTitle() const override;
-    QString printTitle() const override;
-
 private:
     const namesearch::NameSearchKind& kind_;
     QLineEdit* name_ = nullptr;

@@ -69,8 +69,8 @@ struct Outcome {
 // Everything Pesquisar does before the first page.
 Outcome BuildSearch(const Criteria& c);
 
-// Title of the export and of the print, from the issue box as it is now and
-// the codes and states of the last search.
+// Title of the export and of the print, from the criteria of a search and
+// the codes and states it used.
 QString ExportTitle(const Criteria& c, const QString& despText, const QString& ufText);
 
 }  // namespace ownfilings

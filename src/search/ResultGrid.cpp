@@ -4,6 +4,7 @@
 #include "output/ExportToExcel.h"
 #include "output/rptGeral.h"
 #include "shell/DBSpecifics.h"
+#include "shell/OnScreen.h"
 #include "shell/Ui.h"
 #include "shell/frmMenuPesquisas.h"
 
@@ -237,6 +238,7 @@ ColumnNeed columnNeed(const QString& field)
 struct SearchScreen::Snapshot {
     qint32 pageOffset;
     QString whereClause, selectList, status;
+    PageTitles titles;
     qint16 hasResults, sortColumn, sortAscending;
     bool nextVisible, prevVisible;
     int pointer;
@@ -357,6 +359,7 @@ SearchScreen::SearchScreen(const Config& config, QWidget* parent) : QWidget(pare
     main->addLayout(hints);
     main->addLayout(buttons);
     resize(1280, 760);
+    onscreen::KeepOnScreen(this);
 
     connect(pesquisar_, &QPushButton::clicked, this, [this] { Pesquisar_Click(); });
     connect(nextRegs_, &QPushButton::clicked, this, &SearchScreen::NextRegs_Click);
@@ -431,8 +434,8 @@ SearchScreen::Snapshot SearchScreen::snapshot() const
 {
     // The status of the page in hand, not what a search that stopped on
     // its way may have put in the status line since.
-    return Snapshot{PageOffset, WhereClause, SelectList, pageStatus_, HasResults, SortColumn, SortAscending,
-                    !nextRegs_->isHidden(), !prevRegs_->isHidden(), ui().pointer()};
+    return Snapshot{PageOffset, WhereClause, SelectList, pageStatus_, pageTitles_, HasResults, SortColumn,
+                    SortAscending, !nextRegs_->isHidden(), !prevRegs_->isHidden(), ui().pointer()};
 }
 
 void SearchScreen::restore(const Snapshot& s)
@@ -441,6 +444,7 @@ void SearchScreen::restore(const Snapshot& s)
     WhereClause = s.whereClause;
     SelectList = s.selectList;
     totProcLbl_->setText(s.status);
+    pageTitles_ = s.titles;
     HasResults = s.hasResults;
     SortColumn = s.sortColumn;
     SortAscending = s.sortAscending;
@@ -489,7 +493,7 @@ void SearchScreen::tell(const Outcome& o, const QString& title)
     grid_->setFocus();
 }
 
-bool SearchScreen::runFirstPage(const QString& whereClause, const QString& selectList)
+bool SearchScreen::runFirstPage(const QString& whereClause, const QString& selectList, const PageTitles& titles)
 {
     const Snapshot before = snapshot();
     totProcLbl_->setText(kStatusZero);
@@ -500,6 +504,7 @@ bool SearchScreen::runFirstPage(const QString& whereClause, const QString& selec
     prevRegs_->hide();
     WhereClause = whereClause;
     SelectList = selectList;
+    pageTitles_ = titles;
     MarcaRevista().CursorLocation = 3;
 
     const QString sql = PageQuery(PageOffset, SelectList, WhereClause, config_.orderBy);
@@ -585,7 +590,7 @@ void SearchScreen::Exportar_Click()
         return;
     }
     ui().setPointer(vb::Hourglass);
-    const QString title = exportTitle();
+    const QString title = pageTitles_.exportTitle;
     try {
         if (SearchHooks::exportToExcel) SearchHooks::exportToExcel(title, rs);
         else ui().setPointer(vb::Default);
@@ -603,7 +608,7 @@ void SearchScreen::VisImp_Click()
         MsgBox(QStringLiteral("Nenhum Processo a ser impresso !"), vb::Exclamation, QStringLiteral("Impressão de tabela"));
         return;
     }
-    const QString title = printTitle();
+    const QString title = pageTitles_.printTitle;
     try {
         if (SearchHooks::showReport) SearchHooks::showReport(MarcaRevista(), title, 2);
     } catch (const std::exception& e) {

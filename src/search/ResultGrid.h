@@ -5,8 +5,8 @@
 // print of the page, and closing back to the search menu.
 //
 // A search screen derives from SearchScreen, puts its criteria into
-// criteriaArea(), and when its own checks have passed hands its condition
-// and select list to runFirstPage().
+// criteriaArea(), and when its own checks have passed hands its condition,
+// select list and the titles of its export and print to runFirstPage().
 
 #include "shell/Db.h"
 #include "shell/RecordsetModel.h"
@@ -140,15 +140,18 @@ protected:
     // The screen's criteria go here (above the grid, left of Pesquisar).
     QWidget* criteriaArea() const { return criteria_; }
 
-    // The first page of a search whose checks passed: saves the condition
-    // and the select list, reads the page and tells the outcome. Returns
-    // false when the query failed; then everything is as it was before,
-    // the status line of the page in hand included.
-    bool runFirstPage(const QString& whereClause, const QString& selectList);
+    // Titles of the export and the print of a page, which name the search
+    // that filled it.
+    struct PageTitles {
+        QString exportTitle, printTitle;
+    };
 
-    // Titles of the export and the print.
-    virtual QString exportTitle() const = 0;
-    virtual QString printTitle() const { return exportTitle(); }
+    // The first page of a search whose checks passed: saves the condition,
+    // the select list and the titles built from the search's criteria,
+    // reads the page and tells the outcome. Returns false when the query
+    // failed; then everything is as it was before, the status line and the
+    // titles of the page in hand included.
+    bool runFirstPage(const QString& whereClause, const QString& selectList, const PageTitles& titles);
     // Called with the complete first-page query before it runs.
     virtual void beforeFirstPage(const QString& sql) {}
 
@@ -189,4 +192,6 @@ private:
     bool unloaded_ = false;
     // The status line of the rows in hand, given back when a page fails.
     QString pageStatus_ = resultgrid::kStatusZero;
+    // The titles of the search whose rows are in hand; the page moves keep them.
+    PageTitles pageTitles_;
 };

@@ -73,8 +73,8 @@ struct Outcome {
 // window, dispatch codes, tax id, attorney.
 Outcome BuildSearch(const Criteria& c);
 
-// Title of the export and the print, from the pickers and boxes as they
-// are now and the dispatch codes of the last search.
+// Title of the export and the print, from the criteria of a search and the
+// dispatch codes it used.
 QString Title(const Criteria& c, const QString& despText);
 
 }  // namespace validitysearch

@@ -4,6 +4,7 @@
 #include "frmHistoricoRef.h"
 #include "rptProcesso.h"
 #include "shell/DBSpecifics.h"
+#include "shell/OnScreen.h"
 #include "shell/RecordsetModel.h"
 #include "shell/Ui.h"
 
@@ -134,6 +135,7 @@ frmHistorico::frmHistorico()
     setObjectName(QStringLiteral("frmHistórico"));
     setWindowTitle(kWindowTitle);
     resize(1000, 720);
+    onscreen::KeepOnScreen(this);
 
     auto* top = new QVBoxLayout(this);
 

@@ -2,6 +2,7 @@
 
 #include "ProcessNumber.h"
 #include "shell/DBSpecifics.h"
+#include "shell/OnScreen.h"
 #include "shell/RecordsetModel.h"
 #include "shell/Ui.h"
 
@@ -27,6 +28,7 @@ frmHistoricoRef::frmHistoricoRef()
     setObjectName(QStringLiteral("frmHistóricoRef"));
     setWindowTitle(kWindowTitle);
     resize(860, 480);
+    onscreen::KeepOnScreen(this);
 
     auto* top = new QVBoxLayout(this);
     auto* titleRow = new QHBoxLayout;

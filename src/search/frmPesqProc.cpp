@@ -4,6 +4,7 @@
 #include "frmHistorico.h"
 #include "shell/DBSpecifics.h"
 #include "shell/OneLineBox.h"
+#include "shell/OnScreen.h"
 #include "shell/Ui.h"
 
 #include <QCloseEvent>
@@ -43,6 +44,7 @@ frmPesqProc::frmPesqProc()
 {
     setObjectName(QStringLiteral("frmPesqProc"));
     setWindowTitle(kWindowTitle);
+    onscreen::KeepOnScreen(this);
 
     auto* top = new QVBoxLayout(this);
     top->setSpacing(12);

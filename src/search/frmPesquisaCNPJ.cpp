@@ -71,9 +71,5 @@ void frmPesquisaCNPJ::Pesquisar_Click()
         numCnpj_->setFocus();
         return;
     }
-    runFirstPage(o.whereClause, resultgrid::kPlainSelectList);
+    runFirstPage(o.whereClause, resultgrid::kPlainSelectList, {ExportTitle(t, exact()), PrintTitle(t, exact())});
 }
-
-QString frmPesquisaCNPJ::exportTitle() const { return ExportTitle(numCnpj_->text(), exact()); }
-
-QString frmPesquisaCNPJ::printTitle() const { return PrintTitle(numCnpj_->text(), exact()); }

@@ -21,10 +21,6 @@ public:
     QRadioButton* OptLocation(int i) const { return optLocation_.value(i); }
     bool exact() const;
 
-protected:
-    QString exportTitle() const override;
-    QString printTitle() const override;
-
 private:
     QLineEdit* numCnpj_ = nullptr;
     QVector<QRadioButton*> optLocation_;

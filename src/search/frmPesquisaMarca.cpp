@@ -162,7 +162,6 @@ void frmPesquisaMarca::Pesquisar_Click()
     const Outcome o = BuildSearch(c);
     if (!refuse(o.refusal)) return;
     const QString list = o.search.issueJoin ? resultgrid::kIssueJoinSelectList : resultgrid::kPlainSelectList;
-    if (runFirstPage(o.search.whereClause, list)) NclText = o.search.nclText;
+    const QString title = ExportTitle(c, o.search.nclText);
+    if (runFirstPage(o.search.whereClause, list, {title, title})) NclText = o.search.nclText;
 }
-
-QString frmPesquisaMarca::exportTitle() const { return ExportTitle(criteria(), NclText); }

@@ -41,9 +41,6 @@ public:
     // What the boxes and options hold now.
     marksearch::Criteria criteria() const;
 
-protected:
-    QString exportTitle() const override;
-
 private:
     bool refuse(const marksearch::Refusal& r);
 

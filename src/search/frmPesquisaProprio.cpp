@@ -125,12 +125,12 @@ void frmPesquisaProprio::Pesquisar_Click()
 {
     // The status line is reset before anything is checked.
     TotProcLbl()->setText(resultgrid::kStatusZero);
-    const Outcome o = BuildSearch(criteria());
+    const Criteria c = criteria();
+    const Outcome o = BuildSearch(c);
     if (!refuse(o.refusal)) return;
-    if (runFirstPage(o.search.whereClause, o.search.selectList)) {
+    const QString title = ExportTitle(c, o.search.despText, o.search.ufText);
+    if (runFirstPage(o.search.whereClause, o.search.selectList, {title, title})) {
         DespText = o.search.despText;
         UfText = o.search.ufText;
     }
 }
-
-QString frmPesquisaProprio::exportTitle() const { return ExportTitle(criteria(), DespText, UfText); }

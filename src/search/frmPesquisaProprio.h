@@ -37,9 +37,6 @@ public:
     // What the boxes hold now.
     ownfilings::Criteria criteria() const;
 
-protected:
-    QString exportTitle() const override;
-
 private:
     bool refuse(const ownfilings::Refusal& r);
 

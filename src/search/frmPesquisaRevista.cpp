@@ -168,12 +168,10 @@ void frmPesquisaRevista::Pesquisar_Click()
     TotProcLbl()->setText(resultgrid::kStatusZero);
     const Outcome o = BuildSearch(c);
     if (!refuse(o.refusal)) return;
-    if (runFirstPage(o.search.whereClause, kSelectList)) {
+    const PageTitles titles{ExportTitle(c, o.search.despText, o.search.nclText),
+                            PrintTitle(c, o.search.despText, o.search.nclText)};
+    if (runFirstPage(o.search.whereClause, kSelectList, titles)) {
         DespText = o.search.despText;
         NclText = o.search.nclText;
     }
 }
-
-QString frmPesquisaRevista::exportTitle() const { return ExportTitle(criteria(), DespText, NclText); }
-
-QString frmPesquisaRevista::printTitle() const { return PrintTitle(criteria(), DespText, NclText); }

@@ -43,10 +43,6 @@ public:
     // What the boxes and options hold now.
     issuesearch::Criteria criteria() const;
 
-protected:
-    QString exportTitle() const override;
-    QString printTitle() const override;
-
 private:
     bool refuse(const issuesearch::Refusal& r);
 

@@ -177,7 +177,8 @@ void frmPesquisaVigencia::Pesquisar_Click()
         dataInic_->setFocus();
         return;
     }
-    const Outcome o = BuildSearch(criteria());
+    const Criteria c = criteria();
+    const Outcome o = BuildSearch(c);
     if (o.refusal) {
         MsgBox(o.refusal.message, o.refusal.icon, o.refusal.title);
         switch (o.refusal.box) {
@@ -188,9 +189,8 @@ void frmPesquisaVigencia::Pesquisar_Click()
         }
         return;
     }
-    if (runFirstPage(o.search.whereClause, kSelectList)) DespText = o.search.despText;
+    const QString title = Title(c, o.search.despText);
+    if (runFirstPage(o.search.whereClause, kSelectList, {title, title})) DespText = o.search.despText;
 }
 
 void frmPesquisaVigencia::beforeFirstPage(const QString& sql) { MsgBox(sql, vb::OKOnly, QString()); }
-
-QString frmPesquisaVigencia::exportTitle() const { return Title(criteria(), DespText); }

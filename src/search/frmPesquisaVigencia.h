@@ -43,7 +43,6 @@ public:
     validitysearch::Criteria criteria() const;
 
 protected:
-    QString exportTitle() const override;
     void beforeFirstPage(const QString& sql) override;
 
 private:

@@ -3,6 +3,7 @@
 #include "DBSpecifics.h"
 #include "Db.h"
 #include "MenuLayout.h"
+#include "OnScreen.h"
 #include "Password.h"
 #include "Ui.h"
 #include "frmAbout.h"
@@ -170,7 +171,10 @@ void MenuGeral::AcessoAdministrador_Click()
 
 void MenuGeral::Command3_Click()
 {
-    if (!about_) about_ = new frmAbout();
+    if (!about_) {
+        about_ = new frmAbout();
+        onscreen::KeepOnScreen(about_);
+    }
     ui().showModal(about_);
 }
 

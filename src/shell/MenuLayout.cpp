@@ -1,5 +1,6 @@
 #include "MenuLayout.h"
 
+#include "OnScreen.h"
 #include "Ui.h"
 
 #include <QFont>
@@ -14,6 +15,7 @@ Frame build(QWidget* window, const QString& heading)
 {
     Frame f;
     window->setWindowTitle(kWindowTitle);
+    onscreen::KeepOnScreen(window);
 
     auto* outer = new QVBoxLayout(window);
     outer->setContentsMargins(18, 18, 18, 18);

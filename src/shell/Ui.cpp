@@ -1,5 +1,6 @@
 #include "Ui.h"
 
+#include "MessageWindow.h"
 #include "OneLineBox.h"
 #include "WaitWindow.h"
 
@@ -28,28 +29,9 @@ public:
         // Owned by the window in front, so it opens centred over it.
         QWidget* owner = QApplication::activeModalWidget();
         if (!owner) owner = QApplication::activeWindow();
-        QMessageBox box(owner);
-        box.setText(text);
-        box.setWindowTitle(title.isEmpty() ? kAppTitle : title);
-        switch (style & 0x70) {
-        case vb::Critical: box.setIcon(QMessageBox::Critical); break;
-        case vb::Question: box.setIcon(QMessageBox::Question); break;
-        case vb::Exclamation: box.setIcon(QMessageBox::Warning); break;
-        case vb::Information: box.setIcon(QMessageBox::Information); break;
-        default: box.setIcon(QMessageBox::NoIcon); break;
-        }
-        switch (style & 0x0F) {
-        case vb::OKCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-        case vb::AbortRetryIgnore:
-            box.setStandardButtons(QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
-            break;
-        case vb::YesNoCancel: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
-        case vb::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
-        case vb::RetryCancel: box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel); break;
-        default: box.setStandardButtons(QMessageBox::Ok); break;
-        }
+        const std::unique_ptr<QDialog> box = MessageWindow(text, style, title, owner);
         QApplication::setOverrideCursor(Qt::ArrowCursor);
-        const int r = box.exec();
+        const int r = box->exec();
         QApplication::restoreOverrideCursor();
         switch (r) {
         case QMessageBox::Ok: return vb::OK;

@@ -13,6 +13,8 @@
 
 using namespace fixture;
 
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace {
 
 // One member of a workbook (a zip of XML parts).
@@ -31,6 +33,24 @@ QByteArray part(const QString& xlsx, const char* name)
     }
     zip_close(z);
     return out;
+}
+
+// The parts of a workbook that an XML reader refuses, with its reason.
+QStringList brokenParts(const QString& xlsx)
+{
+    zip_t* z = zip_open(QFile::encodeName(xlsx).constData(), ZIP_RDONLY, nullptr);
+    if (!z) return {QStringLiteral("not a zip")};
+    QStringList names;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) names << QString::fromUtf8(zip_get_name(z, i, 0));
+    zip_close(z);
+    QStringList broken;
+    for (const QString& name : names) {
+        QXmlStreamReader r(part(xlsx, name.toUtf8().constData()));
+        while (!r.atEnd()) r.readNext();
+        if (r.hasError()) broken << name + QStringLiteral(": ") + r.errorString();
+    }
+    if (!names.contains(QStringLiteral("xl/sharedStrings.xml"))) broken << QStringLiteral("no shared strings");
+    return broken;
 }
 
 struct Cell {
@@ -252,6 +272,28 @@ TEST_F(Export, RowsFollowTheSortAndColumnsFitTheirContents)
     EXPECT_LT(s.widths[7], longMark.size() * 1.5);
     // Date columns fit "dd/mm/yyyy".
     EXPECT_GE(s.widths[5], 10);
+}
+
+TEST_F(Export, OnlyCharactersAnXmlFileMayHoldAreWritten)
+{
+    // A mark pasted with a noncharacter and a control character, found and
+    // exported: the title and the cell hold both.
+    Process p;
+    p.processo = 5;
+    p.marca = QString("ACME") + QChar(0xFFFF) + QChar(0x01) + "\t1";
+    addProcess(t, p);
+    Recordset rs = page(t);
+    ASSERT_EQ(rs.at(0, "marca").toString(), p.marca);
+    const QString title = "Pesquisa por Marca - Limpa/Exata - '" + p.marca + QChar(0xD800) + "'";
+    ExportToExcel(title, rs);
+
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.lastMessage().text, "Dados exportados com sucesso !");
+    EXPECT_EQ(brokenParts(written()), QStringList());
+    const Sheet s = readSheet(written());
+    const QString kept = QString("ACME") + QChar(0xFFFD) + QChar(0xFFFD) + "\t1";
+    EXPECT_EQ(s.text("A1"), "Pesquisa por Marca - Limpa/Exata - '" + kept + QChar(0xFFFD) + "'");
+    EXPECT_EQ(s.text("G3"), kept);
 }
 
 TEST_F(Export, FailuresAreReportedWithTheFileAndThePointerRestored)

@@ -7,6 +7,7 @@
 #include "search/TaxIdSearch.h"
 #include "search/frmPesquisaCNPJ.h"
 #include "support/TestUi.h"
+#include "support/Typing.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -94,6 +95,9 @@ TEST(frmPesquisaCNPJ, SearchesAFilledDatabase)
     EXPECT_EQ(s.search("12345", false), "1,3");
     EXPECT_EQ(s.search("43210", false), "2");
     EXPECT_EQ(s->SelectList, resultgrid::kPlainSelectList);
+    QTest::mouseClick(s->NumCNPJ(), Qt::LeftButton);
+    typing::retype("12345678000199");
+    QTest::mouseClick(s->OptLocation(0), Qt::LeftButton);
     s->Exportar_Click();
     s->VisImp_Click();
     EXPECT_EQ(h.exportTitles, QStringList{"Pesquisa por CNPJ/CPF/INPI do Titular - Parcial - '43210'"});

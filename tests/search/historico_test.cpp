@@ -1,13 +1,18 @@
 // The history and references screens on a database the tests fill.
 #include "search/HistoryFixture.h"
+#include "shell/MessageWindow.h"
 #include "shell/RecordsetModel.h"
+#include "support/OnScreenCheck.h"
 
+#include <QDialog>
 #include <QHeaderView>
+#include <QMessageBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 using namespace Historico;
 
@@ -231,6 +236,52 @@ TEST_F(HistoryTest, DoubleClickShowsRequerenteAndComplemento)
     ASSERT_EQ(u.messages.size(), 2);
     EXPECT_EQ(u.lastMessage().text, "Texto completo");
     EXPECT_EQ(u.lastMessage().title, "Texto completo do complemento");
+}
+
+TEST_F(HistoryTest, OnASmallScreenWithALongComplementEveryButtonStaysInView)
+{
+    fill();
+    // A dispatch listing oppositions: some 6,000 characters.
+    QString list;
+    for (int i = 0; list.size() < 6000; ++i)
+        list += QString("Oposição de %1 (Fulano de Tal Comércio Ltda), ").arg(830000000 + i);
+    t.db().execute("UPDATE RevProcs SET complemento = '" + list + "' WHERE codigo = 2");
+    frmHistorico& f = openHistory();
+    ExpectWhollyOnScreen(&f, {f.ProcRef, f.VisImp, f.Sair});
+
+    QTableView* grid = f.GridHistorico;
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        if (grid->model()->index(r, 2).data().toString() == "IPAS158")
+            grid->setCurrentIndex(grid->model()->index(r, 7));
+    f.GridHistorico_DblClick();
+    ASSERT_EQ(u.messages.size(), 1);
+    EXPECT_EQ(u.lastMessage().text, list);
+
+    // The box the program shows for it: the whole text to scroll through
+    // and its OK button in view; Enter answers OK.
+    const RecordedMessage m = u.lastMessage();
+    const std::unique_ptr<QDialog> box = MessageWindow(m.text, m.style, m.title, &f);
+    box->show();
+    const QList<QPushButton*> buttons = box->findChildren<QPushButton*>();
+    ASSERT_EQ(buttons.size(), 1);
+    ExpectWhollyOnScreen(box.get(), {buttons[0]});
+    EXPECT_EQ(box->windowTitle(), "Texto completo do complemento");
+    const auto* text = box->findChild<QLabel*>("Texto");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), list);
+    QTest::keyClick(box.get(), Qt::Key_Return);
+    EXPECT_EQ(box->result(), QMessageBox::Ok);
+
+    // The references screen too.
+    QWidget* references = nullptr;
+    u.onModal = [&](QWidget* w) {
+        show(w);
+        references = w;
+        ExpectWhollyOnScreen(w, {w->findChild<QPushButton*>("Sair")});
+        return 0;
+    };
+    f.ProcRef->click();
+    EXPECT_NE(references, nullptr);
 }
 
 TEST_F(HistoryTest, ActivationReadsAnewUntilTheReferencesWereShown)

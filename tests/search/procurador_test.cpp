@@ -6,6 +6,7 @@
 #include "search/NameSearch.h"
 #include "search/frmPesquisaProcurador.h"
 #include "support/TestUi.h"
+#include "support/Typing.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -107,6 +108,10 @@ TEST(frmPesquisaProcurador, NeverListsProcessesWithoutAnAttorney)
     EXPECT_EQ(s.search("alfa", SoNoFinal), "2:Escritório O'Neil Alfa");
     EXPECT_EQ(s->SelectList, kAttorneySelectList);
 
+    // The titles name the search that filled the page, not what was typed since.
+    QTest::mouseClick(s->NomeProcurador(), Qt::LeftButton);
+    typing::retype("JOÃO D'ÁVILA & ASSOCIADOS");
+    QTest::mouseClick(s->OptLocation(Exata), Qt::LeftButton);
     s->Exportar_Click();
     s->VisImp_Click();
     EXPECT_EQ(h.exportTitles, QStringList{"Pesquisa por Procurador - Só no final - 'ALFA'"});

@@ -7,6 +7,7 @@
 #include "search/ResultGrid.h"
 #include "search/frmPesquisaProprio.h"
 #include "support/TestUi.h"
+#include "support/Typing.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -255,12 +256,13 @@ TEST(frmPesquisaProprio, OwnFilingsWithAndWithoutAnIssue)
     s->Pesquisar_Click();
     EXPECT_EQ(s.found(), QStringList({"1 2399 IPAS024", "1 2400 IPAS009", "2 2400 IPAS009"}));
 
-    // Titles: the states of the first search, none after a search without.
-    s->NumRevista()->setText("2400");
+    // Titles: the states of the first search, none after a search without;
+    // an issue typed after the search is not part of it.
+    QTest::mouseClick(s->NumRevista(), Qt::LeftButton);
+    typing::type("2400");
     s->Exportar_Click();
     s->VisImp_Click();
     EXPECT_EQ(out.exported, QStringList({"Pesquisa por Procurador = 'O PRÓPRIO'       UF = BR/RJ ou BR/SP",
-                                         "Pesquisa por Procurador = 'O PRÓPRIO'       RPI = 2400       Despacho = "
-                                         "IPAS009/IPAS024"}));
+                                         "Pesquisa por Procurador = 'O PRÓPRIO'       Despacho = IPAS009/IPAS024"}));
     EXPECT_EQ(out.printed, out.exported);
 }

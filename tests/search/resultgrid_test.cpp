@@ -3,11 +3,14 @@
 #include "SearchFixture.h"
 #include "ShownScreen.h"
 #include "search/ResultGrid.h"
+#include "search/frmPesquisaCNPJ.h"
 #include "search/frmPesquisaMarca.h"
 #include "search/frmPesquisaProcurador.h"
+#include "search/frmPesquisaProprio.h"
 #include "search/frmPesquisaRevista.h"
 #include "search/frmPesquisaTitular.h"
 #include "search/frmPesquisaVigencia.h"
+#include "support/OnScreenCheck.h"
 #include "support/TestUi.h"
 
 #include <QCoreApplication>
@@ -236,9 +239,14 @@ TEST(ResultGrid, PagingThroughTwoAndAHalfThousand)
     EXPECT_EQ(s->MarcaRevista().recordset().sort(), "titular ASC,procdv");
     seen += s.numbers();
 
-    // Whatever the box holds now, the pages follow the search that was run.
+    // Whatever the box holds now, the pages follow the search that was run,
+    // and their export and print name it.
     s->NomeMarca()->setText("beta");
     s->NextRegs_Click();
+    s->Exportar_Click();
+    s->VisImp_Click();
+    EXPECT_EQ(h.exportTitles, QStringList{"Pesquisa por Marca - Normal/Exata - 'ALFA'"});
+    EXPECT_EQ(h.printTitles, h.exportTitles);
     EXPECT_EQ(s.rows(), 500);
     EXPECT_EQ(s.status(), "Mostrando Processos de ordem 2001 a 2500");
     EXPECT_EQ(u.lastMessage().text, "Foram encontrados 2500 Processos que atendem à pesquisa !");
@@ -366,11 +374,14 @@ TEST(ResultGrid, AFailedQueryLeavesThePageAsItWas)
     EXPECT_TRUE(s->LblAviso()->isHidden());
     EXPECT_EQ(u.pointer(), vb::Default);
 
-    // A new search fails the same way and keeps the earlier condition.
+    // A new search fails the same way and keeps the earlier condition, and
+    // the page's titles.
     s.search("outra");
     EXPECT_EQ(u.lastMessage().style, 16);
     EXPECT_EQ(s->WhereClause, "Marca = 'ALFA'");
     EXPECT_EQ(s->NclText, "keep");
+    s->Exportar_Click();
+    EXPECT_EQ(h.exportTitles, QStringList{"Pesquisa por Marca - Normal/Exata - 'ALFA'"});
     EXPECT_TRUE(s.next());
     EXPECT_EQ(s.status(), "Mostrando Processos de ordem 1 a 1000");  // the count of the rows in hand
     EXPECT_EQ(s.rows(), 1000);
@@ -426,9 +437,10 @@ public:
         return c;
     }
     VariantScreen() : SearchScreen(variant()) {}
-    void Pesquisar_Click() override { runFirstPage("r.marca = 'V'", kPlainSelectList); }
-    QString exportTitle() const override { return "exportado"; }
-    QString printTitle() const override { return "linha 1\r\n.linha 2"; }
+    void Pesquisar_Click() override
+    {
+        runFirstPage("r.marca = 'V'", kPlainSelectList, {"exportado", "linha 1\r\n.linha 2"});
+    }
     void beforeFirstPage(const QString& sql) override { shown << sql; }
     QStringList shown;
 };
@@ -543,6 +555,30 @@ TEST(ResultGrid, SharingColumnsTakeWhatTheOthersLeave)
     EXPECT_EQ(FitWidths({50, 30}, {false, false}, 500, 40), QVector<int>({50, 30}));
 }
 
+TEST(ResultGrid, EverySearchOpensWithinTheScreen)
+{
+    TestDb t;
+    TestUi u;
+    Hooks h;
+    auto opened = [](SearchScreen* s) {
+        s->show();
+        s->NextRegs()->show();
+        s->PrevRegs()->show();
+        QLabel* sortHint = s->findChild<QLabel*>(s->config().sortHintName);
+        ExpectWhollyOnScreen(s, {s->Pesquisar(), s->NextRegs(), s->PrevRegs(), s->Exportar(), s->VisImp(), s->Sair(),
+                                 s->findChild<QLabel*>("Label2"), sortHint});
+        EXPECT_GE(s->GridMarcaRevista()->height(), 200) << s->objectName().toStdString();
+        delete s;
+    };
+    opened(new frmPesquisaMarca);
+    opened(new frmPesquisaTitular);
+    opened(new frmPesquisaCNPJ);
+    opened(new frmPesquisaProcurador);
+    opened(new frmPesquisaRevista);
+    opened(new frmPesquisaProprio);
+    opened(new frmPesquisaVigencia);
+}
+
 TEST(ResultGrid, PageButtonsStayInPlaceAndColumnsFitTheOpeningWindow)
 {
     TestDb t;
@@ -585,7 +621,6 @@ TEST(ResultGrid, PageButtonsStayInPlaceAndColumnsFitTheOpeningWindow)
             EXPECT_GE(g->columnWidth(c), g->horizontalHeader()->fontMetrics().horizontalAdvance(caption)) << c;
         }
     };
-    EXPECT_EQ(s->width(), 1280);
     fits(s.f.data());
     {
         ShownScreen<frmPesquisaVigencia> v;

@@ -369,13 +369,18 @@ TEST(frmPesquisaRevista, ListsEveryEntryOfTheIssueInStoredOrder)
     s->OptCNPJ(1)->setChecked(true);
     EXPECT_EQ(processes(), "1,1");
 
-    // Export and print titles from the boxes and the last search.
+    // Export and print titles from the boxes as the last search read them.
     s->Desp(2)->setText("IPAS158");
     s->NCL(3)->setText("25");
     s->Afinidade()->setChecked(true);
     s->NomeProcurador()->setText("Alfa");
     s->OptLocation(1)->setChecked(true);
     EXPECT_EQ(processes(), "1");
+    QTest::mouseClick(s->NumRevista(), Qt::LeftButton);
+    typing::retype("2401");
+    QTest::mouseClick(s->NomeProcurador(), Qt::LeftButton);
+    typing::retype("Beta");
+    QTest::mouseClick(s->OptCNPJ(0), Qt::LeftButton);
     s->Exportar_Click();
     s->VisImp_Click();
     EXPECT_EQ(out.exported, QStringList{"Pesquisa por Revista - 2400       Despacho = IPAS158       NCL = 25   Incluir "

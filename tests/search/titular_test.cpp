@@ -167,8 +167,12 @@ TEST(frmPesquisaTitular, FindsHoldersInAnyLetterCase)
     EXPECT_EQ(u.lastMessage().style, 48);
     EXPECT_EQ(u.lastMessage().title, kTitularr);
 
-    // The titles read the box and the option as they are now.
+    // The titles name the search as it was made, whatever the box and the
+    // option hold since.
     s.search("O'Neil", SoNoInicio);
+    QTest::mouseClick(s->NomeTitular(), Qt::LeftButton);
+    typing::retype("acme");
+    QTest::mouseClick(s->OptLocation(Exata), Qt::LeftButton);
     s->Exportar_Click();
     s->VisImp_Click();
     EXPECT_EQ(h.exportTitles, QStringList{"Pesquisa por Titular - Só no início - 'O'NEIL'"});

@@ -351,6 +351,11 @@ TEST(frmPesquisaVigencia, ShowsTheQueryThenSearches)
     s->Pesquisar_Click();
     EXPECT_EQ(s.found(), "1");
 
+    // Changed after the search, the window and the boxes are not in its titles.
+    QTest::mouseClick(s->DataFinal(), Qt::LeftButton);
+    typing::retype("20/05/2025");
+    QTest::mouseClick(s->NomeProcurador(), Qt::LeftButton);
+    typing::retype("beta");
     s->Exportar_Click();
     s->VisImp_Click();
     const QString title = "Pesquisa por Data de Vigência entre 13/03/2025 e 13/05/2025       Despacho = IPAS158"

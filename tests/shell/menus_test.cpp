@@ -1,10 +1,12 @@
 // The three menus, the about box and the administrator gate: what each
 // entry shows, which windows are visible afterwards, and the right.
 
+#include "support/OnScreenCheck.h"
 #include "support/TestDb.h"
 #include "support/TestUi.h"
 #include "shell/DBSpecifics.h"
 #include "shell/MenuGeral.h"
+#include "shell/OnScreen.h"
 #include "shell/frmAbout.h"
 #include "shell/frmMenuPesquisas.h"
 #include "shell/frmMenuUtilitarios.h"
@@ -13,6 +15,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -399,4 +402,42 @@ TEST_F(AdminButton, AMissingRowOrAFailedQueryIsSaidPlainly)
     ASSERT_EQ(testUi.messages.size(), 1);
     EXPECT_EQ(testUi.lastMessage().style, vb::Critical);
     EXPECT_TRUE(menu->isVisible());
+}
+
+TEST(OnScreen, AWindowIsFittedIntoTheAreaThePanelsLeave)
+{
+    using onscreen::Place;
+    const QMargins frame(1, 20, 1, 5);
+    const QSize none(0, 0);
+    // 1280x720 less a panel of 30 at the bottom: a search screen of
+    // 1280x760 is cut to what is left inside its frame, frame in view.
+    EXPECT_EQ(Place(QRect(0, 0, 1280, 690), frame, QRect(-1, 5, 1280, 760), none), QRect(1, 20, 1278, 665));
+    // 1366x768: as wide as it is, as tall as the screen allows, centred.
+    EXPECT_EQ(Place(QRect(0, 0, 1366, 768), frame, QRect(43, 20, 1280, 760), none), QRect(43, 20, 1280, 743));
+    // The process history of 1000x720 opened over a search screen.
+    EXPECT_EQ(Place(QRect(0, 0, 1280, 690), frame, QRect(140, 0, 1000, 720), none), QRect(140, 20, 1000, 665));
+    // A menu that fits stays as it is; one left partly off the screen
+    // comes back into view, on a second screen with a panel on top too.
+    EXPECT_EQ(Place(QRect(0, 0, 1280, 720), frame, QRect(400, 100, 458, 524), none), QRect(400, 100, 458, 524));
+    EXPECT_EQ(Place(QRect(1280, 30, 1366, 738), frame, QRect(2500, 600, 458, 524), none),
+              QRect(2645 - 458, 763 - 524, 458, 524));
+    // Content that cannot shrink so far keeps its size, title bar in view.
+    EXPECT_EQ(Place(QRect(0, 0, 800, 600), frame, QRect(300, 300, 1000, 700), QSize(900, 650)),
+              QRect(1, 20, 900, 650));
+}
+
+TEST_F(Menus, TheSearchMenuOpensWhollyInViewWhereTheMainMenuWas)
+{
+    menu->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(menu.get()));
+    menu->move(120, 60);
+    const QPoint at = menu->frameGeometry().center();
+    button(menu.get(), "Pesquisas")->click();
+    QWidget* search = menu->searchMenu();
+    ASSERT_NE(search, nullptr);
+    EXPECT_LE((search->frameGeometry().center() - at).manhattanLength(), 1);
+    ExpectWhollyOnScreen(search, {button(search, "PesquisaMarca"), button(search, "VoltarMenuPrincipal")});
+    // Back, the main menu is where it was left.
+    button(search, "VoltarMenuPrincipal")->click();
+    EXPECT_LE((menu->frameGeometry().center() - at).manhattanLength(), 1);
 }

@@ -1,0 +1,137 @@
+#include "MessageWindow.h"
+
+#include "OnScreen.h"
+#include "Ui.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace {
+
+QMessageBox::Icon iconOf(int style)
+{
+    switch (style & 0x70) {
+    case vb::Critical: return QMessageBox::Critical;
+    case vb::Question: return QMessageBox::Question;
+    case vb::Exclamation: return QMessageBox::Warning;
+    case vb::Information: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+QMessageBox::StandardButtons buttonsOf(int style)
+{
+    switch (style & 0x0F) {
+    case vb::OKCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case vb::AbortRetryIgnore: return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+    case vb::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case vb::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case vb::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+    default: return QMessageBox::Ok;
+    }
+}
+
+// Width of the text in the platform's box once it wraps it (at most half
+// the screen's).
+constexpr int kTextWidth = 500;
+// What a message box adds to its text's height: margins, the button row.
+constexpr int kBoxChrome = 120;
+
+// A message box whose text scrolls.
+class ScrollingMessage : public QDialog {
+public:
+    ScrollingMessage(const QString& text, int msgStyle, QWidget* owner) : QDialog(owner)
+    {
+        auto* grid = new QGridLayout(this);
+        const QMessageBox::Icon icon = iconOf(msgStyle);
+        if (icon != QMessageBox::NoIcon) {
+            const QStyle::StandardPixmap pixmap = icon == QMessageBox::Critical  ? QStyle::SP_MessageBoxCritical
+                                                  : icon == QMessageBox::Warning ? QStyle::SP_MessageBoxWarning
+                                                  : icon == QMessageBox::Question ? QStyle::SP_MessageBoxQuestion
+                                                                                   : QStyle::SP_MessageBoxInformation;
+            const int size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+            auto* picture = new QLabel(this);
+            picture->setPixmap(style()->standardIcon(pixmap, nullptr, this).pixmap(size, size));
+            grid->addWidget(picture, 0, 0, Qt::AlignTop);
+        }
+        auto* label = new QLabel(text);
+        label->setObjectName(QStringLiteral("Texto"));
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        label->setContentsMargins(0, 0, 4, 0);
+        auto* area = new QScrollArea(this);
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidgetResizable(true);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        area->setWidget(label);
+        grid->addWidget(area, 0, 1);
+        grid->setRowStretch(0, 1);
+        grid->setColumnStretch(1, 1);
+
+        buttons_ = new QDialogButtonBox(QDialogButtonBox::StandardButtons(int(buttonsOf(msgStyle))), this);
+        grid->addWidget(buttons_, 1, 0, 1, 2);
+        for (QDialogButtonBox::StandardButton b :
+             {QDialogButtonBox::Ok, QDialogButtonBox::Yes, QDialogButtonBox::Retry, QDialogButtonBox::Abort})
+            if (QPushButton* p = buttons_->button(b)) {
+                p->setDefault(true);
+                p->setFocus();
+                break;
+            }
+        connect(buttons_, &QDialogButtonBox::clicked, this,
+                [this](QAbstractButton* b) { done(int(buttons_->standardButton(b))); });
+
+        // As tall as the text asks, within the screen.
+        const int textWidth = kTextWidth + 40;
+        const QMargins m = grid->contentsMargins();
+        const int height = label->heightForWidth(textWidth) + buttons_->sizeHint().height() + m.top() + m.bottom()
+                           + grid->verticalSpacing() + 8;
+        const int width = textWidth + area->verticalScrollBar()->sizeHint().width() + 100;
+        resize(QSize(width, height).boundedTo(onscreen::Room(this)));
+        onscreen::KeepOnScreen(this);
+    }
+
+    // Esc: the box's Cancel, its only button, or its No, as the platform's box.
+    void reject() override
+    {
+        const QList<QAbstractButton*> all = buttons_->buttons();
+        QAbstractButton* escape = buttons_->button(QDialogButtonBox::Cancel);
+        if (!escape && all.size() == 1) escape = all.front();
+        if (!escape) escape = buttons_->button(QDialogButtonBox::No);
+        if (escape) done(int(buttons_->standardButton(escape)));
+    }
+
+private:
+    QDialogButtonBox* buttons_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<QDialog> MessageWindow(const QString& text, int style, const QString& title, QWidget* owner)
+{
+    auto box = std::make_unique<QMessageBox>(owner);
+    box->setText(text);
+    box->setWindowTitle(title.isEmpty() ? kAppTitle : title);
+    box->setIcon(iconOf(style));
+    box->setStandardButtons(buttonsOf(style));
+
+    // The platform's box grows with its text and cannot scroll.
+    const QSize room = onscreen::Room(box.get());
+    QLabel wrapped(text);
+    if (const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) wrapped.setFont(label->font());
+    wrapped.setWordWrap(true);
+    if (wrapped.heightForWidth(std::min(kTextWidth, room.width() / 2)) + kBoxChrome <= room.height()) return box;
+
+    auto scrolling = std::make_unique<ScrollingMessage>(text, style, owner);
+    scrolling->setWindowTitle(box->windowTitle());
+    return scrolling;
+}
