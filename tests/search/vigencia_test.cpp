@@ -343,11 +343,12 @@ TEST(frmPesquisaVigencia, ShowsTheQueryThenSearches)
     s->Pesquisar_Click();
     EXPECT_EQ(texts(u), QStringList{kAttorneyTooShort});
     // A blank at an end is no character of the name.
-    s->NomeProcurador()->setText(" cia ");
+    QTest::mouseClick(s->NomeProcurador(), Qt::LeftButton);
+    typing::retype(" cia ");
     u.clear();
     s->Pesquisar_Click();
     EXPECT_EQ(texts(u), QStringList{kAttorneyTooShort});
-    s->NomeProcurador()->setText(" & cia");
+    typing::retype(" & cia");
     s->Pesquisar_Click();
     EXPECT_EQ(s.found(), "1");
 
