@@ -237,6 +237,11 @@ QString folderOf(const QString& path)
     return sep >= 0 ? path.left(sep + 1) : path;
 }
 
+// Where the path of the database comes from.
+const QString kIniLines = QStringLiteral(
+    "A pasta vem da linha DatabaseLocation e o nome do arquivo da linha DatabaseName da seção [Database] do arquivo "
+    "quorvanta.Ini: confira as duas.");
+
 // Why a database did not open, in the office's words where the engine's
 // text is one an office meets; the engine's text follows.
 QString openFailureText(const QString& db, const QString& err)
@@ -280,9 +285,6 @@ QString openFailureText(const QString& db, const QString& err)
                    .arg(s.host, s.port) +
                engineDetail(err);
     const QString where = s.host.isEmpty() ? QStringLiteral("nesta máquina") : QStringLiteral("no servidor ") + s.host;
-    const QString checkLines = QStringLiteral(
-        "A pasta vem da linha DatabaseLocation e o nome do arquivo da linha DatabaseName da seção [Database] do "
-        "arquivo quorvanta.Ini: confira as duas.");
     if (has("I/O error") && hasSystemError(EACCES, "Permission denied")) {
         // A server's engine tells no folder it cannot enter from a file it
         // cannot open; this machine has already seen a local file.
@@ -296,7 +298,7 @@ QString openFailureText(const QString& db, const QString& err)
                                  "arquivo (daqui não se sabe se o arquivo existe). A pasta e o arquivo devem ser da "
                                  "conta firebird (chown firebird:firebird). ")
                       .arg(s.host, s.path, folderOf(s.path));
-        return lead + what + checkLines + engineDetail(err);
+        return lead + what + kIniLines + engineDetail(err);
     }
     if (has("I/O error") && hasSystemError(EISDIR, "Is a directory"))
         return lead +
@@ -309,9 +311,9 @@ QString openFailureText(const QString& db, const QString& err)
         return lead +
                QStringLiteral("o arquivo %1 %2 não é um banco de dados do Firebird, ou está danificado. ")
                    .arg(s.path, where) +
-               checkLines + engineDetail(err);
+               kIniLines + engineDetail(err);
     if (has("I/O error") && has("open") && hasSystemError(ENOENT, "No such file or directory"))
-        return lead + QStringLiteral("o arquivo %1 não existe %2. ").arg(s.path, where) + checkLines +
+        return lead + QStringLiteral("o arquivo %1 não existe %2. ").arg(s.path, where) + kIniLines +
                engineDetail(err);
     if (has("Error occurred during login"))
         return lead +
@@ -416,14 +418,10 @@ void DbConnection::open(const QString& connectionString)
         if (::stat(QFile::encodeName(db).constData(), &st) != 0 && errno == EACCES)
             throw DbError(QStringLiteral("Não foi possível abrir o banco de dados %1: a conta %2, com que o programa "
                                          "roda, não pode entrar na pasta %3 (ou numa das pastas que a contêm), e daqui "
-                                         "não se sabe se o arquivo existe. A pasta vem da linha DatabaseLocation e o "
-                                         "nome do arquivo da linha DatabaseName da seção [Database] do arquivo "
-                                         "quorvanta.Ini: confira as duas.")
-                              .arg(db, accountName(), folderOf(db)));
-        throw DbError(QStringLiteral("Banco de dados não encontrado: %1. A pasta vem da linha DatabaseLocation e o "
-                                     "nome do arquivo da linha DatabaseName da seção [Database] do arquivo "
-                                     "quorvanta.Ini: confira as duas.")
-                          .arg(db));
+                                         "não se sabe se o arquivo existe. ")
+                                  .arg(db, accountName(), folderOf(db)) +
+                          kIniLines);
+        throw DbError(QStringLiteral("Banco de dados não encontrado: %1. ").arg(db) + kIniLines);
     }
 
     name_ = QStringLiteral("quorvanta-%1").arg(++g_connectionSerial);

@@ -110,6 +110,15 @@ QSize Room(const QWidget* window)
     return screen->availableGeometry().marginsRemoved(frameOf(window)).size();
 }
 
+void Resize(QWidget* window, const QSize& size)
+{
+    const QScreen* screen = screenOf(window);
+    if (!screen) return window->resize(size);
+    QRect wished(QPoint(), size);
+    wished.moveCenter(window->geometry().center());
+    window->setGeometry(Place(screen->availableGeometry(), frameOf(window), wished, window->minimumSize()));
+}
+
 void KeepOnScreen(QWidget* window)
 {
     static const char* const kept = "keptOnScreen";

@@ -29,6 +29,10 @@ QRect Place(const QRect& available, const QMargins& frame, const QRect& wished, 
 // area of the screen it would open on, less its frame.
 QSize Room(const QWidget* window);
 
+// Gives the shown `window` the client size `size`, about the same centre,
+// fitted into the available area of its screen as above.
+void Resize(QWidget* window, const QSize& size);
+
 // Places `window` this way each time the program shows it: the first time
 // at its usual size centred over the window it was opened from (or on the
 // screen), later where it was left, in both cases fitted into the

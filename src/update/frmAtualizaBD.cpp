@@ -1,6 +1,7 @@
 #include "frmAtualizaBD.h"
 
 #include "shell/OneLineBox.h"
+#include "shell/OnScreen.h"
 #include "shell/OperationLock.h"
 #include "shell/Ui.h"
 
@@ -8,13 +9,10 @@
 #include <QCoreApplication>
 #include <QFont>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -224,20 +222,7 @@ void frmAtualizaBD::fitToText()
     if (!isVisible()) return;
     QLayout* l = layout();
     l->activate();
-    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!s) return;
-    const QRect area = s->availableGeometry();
-    // The window manager's frame: known once the dialog has been mapped;
-    // before that, a title bar's height is kept free.
-    QMargins frame(0, 0, 0, 0);
-    const QRect outer = frameGeometry(), inner = geometry();
-    if (outer != inner)
-        frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                         outer.bottom() - inner.bottom());
-    else
-        frame.setTop(style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
-    const int maxWidth = area.width() - frame.left() - frame.right();
-    const int maxHeight = area.height() - frame.top() - frame.bottom();
+    const QSize room = onscreen::Room(this);
     auto heightFor = [l](int w) {
         const int h = l->hasHeightForWidth() ? l->totalHeightForWidth(w) : -1;
         return h >= 0 ? h : l->totalSizeHint().height();
@@ -248,17 +233,12 @@ void frmAtualizaBD::fitToText()
     const QMargins m = l->contentsMargins();
     const int oneLine = D->fontMetrics().horizontalAdvance(D->text()) + 2 * D->margin() + 2 * D->frameWidth() +
                         m.left() + m.right() + 2 * D->fontMetrics().averageCharWidth();
-    int w = qMin(maxWidth, qMax(width(), qMin(oneLine, maxWidth / 2)));
-    while (heightFor(w) > maxHeight && w < maxWidth) w = qMin(maxWidth, w + 40);
-    const int h = qMin(maxHeight, qMax(height(), heightFor(w)));
+    int w = qMin(room.width(), qMax(width(), qMin(oneLine, room.width() / 2)));
+    while (heightFor(w) > room.height() && w < room.width()) w = qMin(room.width(), w + 40);
+    const int h = qMin(room.height(), qMax(height(), heightFor(w)));
     if (w == width() && h == height()) return;
 
-    // About the same centre as before, the frame within the screen.
-    QRect g(QPoint(0, 0), QSize(w, h));
-    g.moveCenter(geometry().center());
-    g.moveLeft(qBound(area.left() + frame.left(), g.left(), area.right() - frame.right() - w + 1));
-    g.moveTop(qBound(area.top() + frame.top(), g.top(), area.bottom() - frame.bottom() - h + 1));
-    setGeometry(g);
+    onscreen::Resize(this, QSize(w, h));
     // Placed by the program, not by the user: a later showing is centred
     // again as usual.
     setAttribute(Qt::WA_Moved, false);
