@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
@@ -39,11 +40,9 @@ QMessageBox::StandardButtons buttonsOf(int style)
     }
 }
 
-// Width of the text in the platform's box once it wraps it (at most half
-// the screen's).
-constexpr int kTextWidth = 500;
-// What a message box adds to its text's height: margins, the button row.
-constexpr int kBoxChrome = 120;
+// Width of the platform's box once it wraps its text (at most half the
+// screen's).
+constexpr int kBoxWidth = 500;
 
 // A message box whose text scrolls.
 class ScrollingMessage : public QDialog {
@@ -91,7 +90,7 @@ public:
                 [this](QAbstractButton* b) { done(int(buttons_->standardButton(b))); });
 
         // As tall as the text asks, within the screen.
-        const int textWidth = kTextWidth + 40;
+        const int textWidth = kBoxWidth + 40;
         const QMargins m = grid->contentsMargins();
         const int height = label->heightForWidth(textWidth) + buttons_->sizeHint().height() + m.top() + m.bottom()
                            + grid->verticalSpacing() + 8;
@@ -124,12 +123,21 @@ std::unique_ptr<QDialog> MessageWindow(const QString& text, int style, const QSt
     box->setIcon(iconOf(style));
     box->setStandardButtons(buttonsOf(style));
 
-    // The platform's box grows with its text and cannot scroll.
+    // The platform's box grows with its text and cannot scroll. Its size as
+    // it will take it: the text wrapped, the box half the screen wide (at
+    // most kBoxWidth) or as wide as a long word asks, up to a limit, and as
+    // tall as its content then is.
     const QSize room = onscreen::Room(box.get());
-    QLabel wrapped(text);
-    if (const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) wrapped.setFont(label->font());
-    wrapped.setWordWrap(true);
-    if (wrapped.heightForWidth(std::min(kTextWidth, room.width() / 2)) + kBoxChrome <= room.height()) return box;
+    box->ensurePolished();
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) label->setWordWrap(true);
+    QLayout* layout = box->layout();
+    layout->activate();
+    const int widest = room.width() <= 1024 ? room.width() : std::min(room.width() - 480, 1000);
+    const int least = std::min(kBoxWidth, room.width() / 2);
+    const int width = std::min(widest, std::max(least, layout->totalMinimumSize().width()));
+    const int height =
+        layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalSizeHint().height();
+    if (height <= room.height()) return box;
 
     auto scrolling = std::make_unique<ScrollingMessage>(text, style, owner);
     scrolling->setWindowTitle(box->windowTitle());

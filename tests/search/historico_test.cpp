@@ -272,6 +272,17 @@ TEST_F(HistoryTest, OnASmallScreenWithALongComplementEveryButtonStaysInView)
     QTest::keyClick(box.get(), Qt::Key_Return);
     EXPECT_EQ(box->result(), QMessageBox::Ok);
 
+    // Shorter ones too, about as tall as the screen: whichever box shows
+    // them, it and its button are in view.
+    for (qsizetype size = 1500; size <= 4000; size += 100) {
+        const std::unique_ptr<QDialog> shorter = MessageWindow(list.left(size), m.style, m.title, &f);
+        shorter->show();
+        const QList<QPushButton*> ok = shorter->findChildren<QPushButton*>();
+        ASSERT_EQ(ok.size(), 1) << size;
+        SCOPED_TRACE(size);
+        ExpectWhollyOnScreen(shorter.get(), {ok[0]});
+    }
+
     // The references screen too.
     QWidget* references = nullptr;
     u.onModal = [&](QWidget* w) {
