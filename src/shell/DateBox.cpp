@@ -62,7 +62,7 @@ DateBox::DateBox(QWidget* parent) : QLineEdit(parent)
     // Pastes go through pasteDate; whatever else puts text in the box,
     // digits and slashes only.
     setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9/]{0,10}")), this));
-    OneLineBox(this, [this](const QString& pasted) { pasteDate(pasted); });
+    OneLineBox(this, [this](const QString& pasted, bool take) { return pasteDate(pasted, take); });
     setInvalidMessage(QStringLiteral("Data inválida !"), kAppTitle);
     QAction* drop = addAction(arrowIcon(this), QLineEdit::TrailingPosition);
     drop->setObjectName(QStringLiteral("calendario"));
@@ -98,9 +98,9 @@ void DateBox::setInvalidMessage(const QString& text, const QString& title)
 
 bool DateBox::startsAnew() const { return fresh_ && (!hasSelectedText() || selectedText() == text()); }
 
-void DateBox::pasteDate(const QString& pasted)
+bool DateBox::pasteDate(const QString& pasted, bool take)
 {
-    if (pasted.isEmpty()) return;
+    if (pasted.isEmpty()) return false;
     // Blanks at the ends are already dropped; "-" and "." between the parts are "/".
     QString piece = pasted;
     piece.replace(QLatin1Char('-'), QLatin1Char('/')).replace(QLatin1Char('.'), QLatin1Char('/'));
@@ -112,12 +112,14 @@ void DateBox::pasteDate(const QString& pasted)
         whole.replace(hasSelectedText() ? selectionStart() : cursorPosition(), selectionLength(), piece);
         d = Parse(whole);
     }
+    if (!take) return d.isValid();
     if (!d.isValid()) {
         MsgBox(invalidText_, vb::Critical, invalidTitle_);
-        return;
+        return false;
     }
     fresh_ = false;
     setText(d.toString(kFormat));
+    return true;
 }
 
 void DateBox::tidy()

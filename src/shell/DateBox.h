@@ -57,7 +57,8 @@ protected:
 private:
     void typeDigit(QKeyEvent* event);
     void typeSlash();
-    void pasteDate(const QString& pasted);
+    // Whether the box took the pasted text (with take false: would take it).
+    bool pasteDate(const QString& pasted, bool take);
     // The first digit or paste replaces the whole text.
     bool startsAnew() const;
     // A valid date is shown in its full form (1/4/2021 as 01/04/2021).

@@ -72,7 +72,7 @@ private:
 // fit, before the box takes it.
 class PasteFilter : public QObject {
 public:
-    PasteFilter(QLineEdit* box, std::function<void(const QString&)> paste)
+    PasteFilter(QLineEdit* box, PasteHandler paste)
         : QObject(box), box_(box), paste_(std::move(paste))
     {
     }
@@ -95,6 +95,8 @@ protected:
                 take(*selection);
             }
             return true;
+        case QEvent::DragEnter:
+        case QEvent::DragMove: return dragMove(static_cast<QDragMoveEvent*>(event));
         case QEvent::Drop: return drop(static_cast<QDropEvent*>(event));
         case QEvent::InputMethod: return inputMethod(static_cast<QInputMethodEvent*>(event));
         default: return false;
@@ -104,26 +106,51 @@ protected:
 private:
     bool password() const { return box_->echoMode() != QLineEdit::Normal || box_->property("keepsBlanks").toBool(); }
 
-    // The cleaned text when it fits beside what the box keeps (all but the
-    // selection); else the refusal, and nothing.
+    // Whether the cleaned text fits beside what the box keeps (all but the
+    // selection).
+    bool fits(const QString& text) const
+    {
+        const qsizetype kept = box_->text().size() - box_->selectedText().size();
+        return kept + text.size() <= box_->maxLength();
+    }
+
+    // The cleaned text when it fits; else the refusal, and nothing.
     std::optional<QString> fitting(const QString& pasted) const
     {
         const QString text = PastedText(pasted, password());
-        const qsizetype kept = box_->text().size() - box_->selectedText().size();
-        if (kept + text.size() <= box_->maxLength()) return text;
+        if (fits(text)) return text;
         MsgBox(TooLongMessage(box_->maxLength()), vb::Critical, kAppTitle);
         return std::nullopt;
     }
 
+    bool takes(const QString& pasted) const
+    {
+        const QString text = PastedText(pasted, password());
+        return paste_ ? paste_(text, false) : fits(text);
+    }
+
     bool take(const QString& pasted)
     {
-        if (paste_) {
-            paste_(PastedText(pasted, password()));
-            return true;
-        }
+        if (paste_) return paste_(PastedText(pasted, password()), true);
         const std::optional<QString> text = fitting(pasted);
         if (!text) return false;
         if (!text->isEmpty() || box_->hasSelectedText()) box_->insert(*text);
+        return true;
+    }
+
+    // The box shows where a text dragged from elsewhere would go. One that
+    // the drop will refuse is taken as a copy: the program it comes from
+    // keeps it, whether it goes by this answer or by the drop's.
+    bool dragMove(QDragMoveEvent* event)
+    {
+        if (event->source() == box_ || !event->mimeData()->hasText()) return false;
+        static_cast<QObject*>(box_)->event(event);
+        if (event->isAccepted() && event->dropAction() != Qt::CopyAction && !takes(event->mimeData()->text())) {
+            if (event->possibleActions() & Qt::CopyAction)
+                event->setDropAction(Qt::CopyAction);
+            else
+                event->ignore();
+        }
         return true;
     }
 
@@ -149,12 +176,14 @@ private:
         const QString commit = event->commitString();
         if (commit.size() < 2) return false;
         if (paste_) {
-            paste_(PastedText(commit, password()));
+            paste_(PastedText(commit, password()), true);
             event->setCommitString(QString());
         } else {
-            const std::optional<QString> text = fitting(commit);
-            event->setCommitString(text.value_or(QString()), event->replacementStart(),
-                                   event->replacementLength());
+            // Refused, it replaces nothing either: the box keeps its text.
+            if (const std::optional<QString> text = fitting(commit))
+                event->setCommitString(*text, event->replacementStart(), event->replacementLength());
+            else
+                event->setCommitString(QString());
         }
         return false;  // the box goes on with what is being composed
     }
@@ -174,7 +203,7 @@ private:
     }
 
     QLineEdit* box_;
-    std::function<void(const QString&)> paste_;
+    PasteHandler paste_;
 };
 
 }  // namespace
@@ -222,7 +251,7 @@ QString TooLongMessage(int maxLength)
         .arg(maxLength == 1 ? QStringLiteral("caractere") : QStringLiteral("caracteres"));
 }
 
-void OneLineBox(QLineEdit* box, std::function<void(const QString&)> paste)
+void OneLineBox(QLineEdit* box, PasteHandler paste)
 {
     if (box->property("oneLine").toBool()) return;
     box->setProperty("oneLine", true);

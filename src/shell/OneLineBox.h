@@ -32,15 +32,21 @@ QString PastedText(const QString& text, bool password);
 // The refusal of a pasted text longer than the box takes.
 QString TooLongMessage(int maxLength);
 
+// Takes a cleaned pasted text in place of the box, and says whether it
+// took it (or, with `take` false, only whether it would, as a text is
+// dragged over the box).
+using PasteHandler = std::function<bool(const QString& text, bool take)>;
+
 // Makes `box` a one-line box. A paste (Ctrl+V, Shift+Insert, the context
 // menu, a middle click, a drop from elsewhere, an input method's text of
 // more than one character) is cleaned by PastedText before the box takes
 // it; when it does not fit beside what the box keeps, it is refused with
 // TooLongMessage and the box keeps its text. `paste`, when given, takes the
-// cleaned text instead of the box (and decides itself what fits). Whatever
+// cleaned text instead of the box (and decides itself what fits). A text
+// dropped and refused stays where it was dragged from. Whatever
 // else puts text in the box is cleaned by OneLine as a whole. A validator
 // the box has is kept (call this after setting it).
-void OneLineBox(QLineEdit* box, std::function<void(const QString&)> paste = {});
+void OneLineBox(QLineEdit* box, PasteHandler paste = {});
 
 // Makes the one-line box `box` keep the blanks of a paste, as a password
 // box does: for a password shown as it is typed.

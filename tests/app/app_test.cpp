@@ -212,7 +212,7 @@ TEST(App, EveryBoxOfEveryScreenTakesAPasteCleanedOrRefusesIt)
         case 0: return paste(text);
         case 1: return paste(text, true);
         case 2: return middleClick(box, text);
-        case 3: return drop(box, text);
+        case 3: drop(box, text); return;
         default: {
             QInputMethodEvent composed;
             composed.setCommitString(text);

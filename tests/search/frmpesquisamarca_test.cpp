@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -253,6 +254,14 @@ TEST(frmPesquisaMarca, APastedMarkFindsWhatTheTypedOneFinds)
     QTest::mouseClick(s->RPI(), Qt::LeftButton);
     u.clear();
     paste("2.901");
-    EXPECT_EQ(texts(u), QStringList{TooLongMessage(4)});
+    EXPECT_NE(drop(s->RPI(), "2.901", true), Qt::MoveAction);  // left where it was dragged from
+    EXPECT_EQ(texts(u), QStringList(2, TooLongMessage(4)));
+    EXPECT_EQ(s->RPI()->text(), "2901");
+    // An input method's text put in place of the last two digits, refused,
+    // replaces nothing either.
+    press(Qt::Key_End);
+    QInputMethodEvent corrected;
+    corrected.setCommitString(QStringLiteral("2.901"), -2, 2);
+    QApplication::sendEvent(s->RPI(), &corrected);
     EXPECT_EQ(s->RPI()->text(), "2901");
 }

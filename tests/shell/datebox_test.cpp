@@ -160,7 +160,7 @@ TEST(DateBox, EveryWayOfPastingTakesADateInPlaceOfTheOneHeld)
     middleClick(f.box, QStringLiteral(" 03-05-2022\u00a0"));
     EXPECT_EQ(f.box->text(), "03/05/2022");
     f.after->setFocus(Qt::OtherFocusReason);
-    drop(f.box, "\t05.07.2024\r\n");
+    EXPECT_EQ(drop(f.box, "\t05.07.2024\r\n", true), Qt::MoveAction);
     EXPECT_EQ(f.box->text(), "05/07/2024");
     EXPECT_TRUE(u.messages.isEmpty());
     // A part of a date goes where the cursor is; a paste that is no date is
@@ -171,7 +171,8 @@ TEST(DateBox, EveryWayOfPastingTakesADateInPlaceOfTheOneHeld)
     pasteHere("2025");
     EXPECT_EQ(f.box->date(), QDate(2025, 7, 5));
     middleClick(f.box, "julho de 2025");
-    drop(f.box, "5/7");
+    // A refused drop leaves the text where it was dragged from.
+    EXPECT_NE(drop(f.box, "5/7", true), Qt::MoveAction);
     EXPECT_EQ(u.messages.size(), 2);
     EXPECT_EQ(u.lastMessage().text, "Data inválida !");
     EXPECT_EQ(f.box->text(), "05/07/2025");

@@ -99,17 +99,25 @@ inline void middleClick(QWidget* box, const QString& text)
     SetSelectionReader({});
 }
 
-// Text dragged from another program and dropped in the middle of the box.
-inline void drop(QWidget* box, const QString& text)
+// Text dragged from another program and dropped in the middle of the box;
+// `moved` as a word processor drags it, to be taken away from there.
+// Returns what that program is told: a move (it takes its text away), or
+// a copy or nothing (it keeps it). Some programs go by the answer to the
+// drag over the box, others by the drop's.
+inline Qt::DropAction drop(QWidget* box, const QString& text, bool moved = false)
 {
     const QPoint p = box->rect().center();
     QMimeData data;
     data.setText(text);
     const Qt::DropActions both = Qt::CopyAction | Qt::MoveAction;
-    QDragEnterEvent enter(p, both, &data, Qt::LeftButton, {});
-    QDragMoveEvent move(p, both, &data, Qt::LeftButton, {});
-    QDropEvent dropped(p, both, &data, Qt::LeftButton, {});
+    const Qt::KeyboardModifiers how = moved ? Qt::ShiftModifier : Qt::NoModifier;  // Shift proposes a move
+    QDragEnterEvent enter(p, both, &data, Qt::LeftButton, how);
+    QDragMoveEvent move(p, both, &data, Qt::LeftButton, how);
+    QDropEvent dropped(p, both, &data, Qt::LeftButton, how);
     for (QEvent* e : std::initializer_list<QEvent*>{&enter, &move, &dropped}) QApplication::sendEvent(box, e);
+    for (const QDropEvent* e : std::initializer_list<const QDropEvent*>{&move, &dropped})
+        if (e->isAccepted() && e->dropAction() == Qt::MoveAction) return Qt::MoveAction;
+    return dropped.isAccepted() ? dropped.dropAction() : Qt::IgnoreAction;
 }
 
 }  // namespace typing
