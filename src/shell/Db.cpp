@@ -242,9 +242,9 @@ const QString kIniLines = QStringLiteral(
     "A pasta vem da linha DatabaseLocation e o nome do arquivo da linha DatabaseName da seção [Database] do arquivo "
     "quorvanta.Ini: confira as duas.");
 
-// Why a database did not open, in the office's words where the engine's
-// text is one an office meets; the engine's text follows.
-QString openFailureText(const QString& db, const QString& err)
+}  // namespace
+
+QString OpenFailureText(const QString& db, const QString& err)
 {
     auto has = [&err](const char* text) { return err.contains(QLatin1String(text), Qt::CaseInsensitive); };
     // A system error as a server tells it, or as the embedded engine does
@@ -300,6 +300,18 @@ QString openFailureText(const QString& db, const QString& err)
                       .arg(s.host, s.path, folderOf(s.path));
         return lead + what + kIniLines + engineDetail(err);
     }
+    // The engine falls back to reading the file when it cannot write it,
+    // and then refuses a database that is not marked read-only.
+    if (has("no permission for read-write access"))
+        return lead +
+               (s.host.isEmpty()
+                    ? QStringLiteral("a conta %2, com que o programa roda, pode ler o arquivo %1 nesta máquina, mas não "
+                                     "gravá-lo: o arquivo deve ser dessa conta.")
+                          .arg(s.path, accountName())
+                    : QStringLiteral("o Firebird do servidor %1 pode ler o arquivo %2, mas não gravá-lo: o arquivo deve "
+                                     "ser da conta firebird (chown firebird:firebird).")
+                          .arg(s.host, s.path)) +
+               engineDetail(err);
     if (has("I/O error") && hasSystemError(EISDIR, "Is a directory"))
         return lead +
                QStringLiteral("%1 é uma pasta %2, não um arquivo de banco de dados. A linha DatabaseName da seção "
@@ -327,8 +339,6 @@ QString openFailureText(const QString& db, const QString& err)
     // Any other failure: the engine's own text.
     return lead + err;
 }
-
-}  // namespace
 
 namespace {
 
@@ -437,7 +447,7 @@ void DbConnection::open(const QString& connectionString)
         db_ = QSqlDatabase();
         QSqlDatabase::removeDatabase(name_);
         name_.clear();
-        throw DbError(openFailureText(db, err));
+        throw DbError(OpenFailureText(db, err));
     }
     // Opened on another thread (start-up keeps its window painted meanwhile):
     // the connection is handed to the application's thread, which uses it.

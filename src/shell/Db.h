@@ -49,6 +49,11 @@ private:
 // gone: network read or write errors, a connection shut down.
 bool IsConnectionLostError(const QString& engineText);
 
+// Why the database `database` did not open, in the office's words where the
+// engine's text is one an office meets, with what to check; the engine's
+// text follows.
+QString OpenFailureText(const QString& database, const QString& engineText);
+
 // The parts of a connection string.
 struct ConnectionParts {
     QString driver, client, charset, uid, pwd, dbname;

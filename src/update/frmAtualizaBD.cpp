@@ -189,11 +189,12 @@ frmAtualizaBD::frmAtualizaBD(QWidget* parent) : QDialog(parent)
 void frmAtualizaBD::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    // A new showing starts from the first one's size, with empty counters.
+    // A new showing starts from the first one's size, where it was placed
+    // (centred over the window it is opened from), with empty counters.
     if (!firstSize_.isValid())
         firstSize_ = size();
-    else
-        resize(firstSize_);
+    else if (size() != firstSize_)
+        onscreen::Resize(this, firstSize_);
     for (QLineEdit* e : {ProcsAtualizar, NumProcs, NumNewProcs, NumProcuradores, NumProcsRef}) e->clear();
     lastResult_ = TransferResult::Cancelled;
     try {

@@ -219,6 +219,27 @@ TEST(Startup, AFolderOrAFileThatIsNoDatabaseNamesTheSettingsLinesAnUnknownFailur
     Globals::setProgramDir(QString());
 }
 
+TEST(Startup, ARefusalOnAServerSaysOnlyWhatIsKnownAndWhereToLook)
+{
+    // The engine's texts as Debian's server gives them (a test run as root
+    // cannot bring them about), and what is said before them.
+    const std::pair<const char*, const char*> cases[] = {
+        {"I/O error during \"open\" operation for file \"/srv/q/q.fdb\" - Error while trying to open file - "
+         "Permission denied",
+         "a conta firebird não pode entrar na pasta /srv/q/ (ou numa das pastas que a contêm), ou não pode ler e gravar "
+         "o arquivo (daqui não se sabe se o arquivo existe)"},
+        {"no permission for read-write access to database /srv/q/q.fdb",
+         "o Firebird do servidor servidor pode ler o arquivo /srv/q/q.fdb, mas não gravá-lo: o arquivo deve ser da "
+         "conta firebird (chown firebird:firebird).\nMensagem do banco de dados: no permission"},
+        {"Error occurred during login, please check server firebird.log for details",
+         "veja o arquivo /var/log/firebird/firebird3.0.log do servidor"}};
+    for (const auto& [engine, said] : cases) {
+        const QString text = OpenFailureText(QStringLiteral("servidor:/srv/q/q.fdb"), QString::fromUtf8(engine));
+        EXPECT_TRUE(text.contains(QString::fromUtf8(said)) && !text.contains(QStringLiteral("q.fdb existe")))
+            << text.toStdString();
+    }
+}
+
 TEST(Startup, OpensTheDatabaseAndClearsTheAdministratorRight)
 {
     TestUi ui;

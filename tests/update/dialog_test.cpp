@@ -288,6 +288,8 @@ TEST(UpdateDialog, EveryStateIsShownWholeWithTheBoxesAtTheirHeight)
     frmAtualizaBD f;
     auto* d = f.findChild<QLabel*>(QStringLiteral("D"));
     const QRect screen = f.screen()->availableGeometry();
+    // Every showing grows about the centre where the first one was placed.
+    QPoint centre;
     auto expectWhole = [&](const QString& state) {
         SCOPED_TRACE(state.toStdString());
         f.show();
@@ -296,6 +298,8 @@ TEST(UpdateDialog, EveryStateIsShownWholeWithTheBoxesAtTheirHeight)
         for (auto* e : f.findChildren<QLineEdit*>())
             EXPECT_GE(e->height(), e->sizeHint().height()) << e->objectName().toStdString();
         EXPECT_TRUE(screen.contains(f.frameGeometry()));
+        if (centre.isNull()) centre = f.geometry().center();
+        EXPECT_LE((f.geometry().center() - centre).manhattanLength(), 2);
         f.hide();
     };
     expectWhole(QStringLiteral("Não há RPI lida para atualizar: leia uma revista antes."));
