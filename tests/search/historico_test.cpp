@@ -249,11 +249,16 @@ TEST_F(HistoryTest, OnASmallScreenWithALongComplementEveryButtonStaysInView)
     frmHistorico& f = openHistory();
     ExpectWhollyOnScreen(&f, {f.ProcRef, f.VisImp, f.Sair});
 
+    // A double click on the dispatch's complement.
     QTableView* grid = f.GridHistorico;
     for (int r = 0; r < grid->model()->rowCount(); ++r)
-        if (grid->model()->index(r, 2).data().toString() == "IPAS158")
-            grid->setCurrentIndex(grid->model()->index(r, 7));
-    f.GridHistorico_DblClick();
+        if (grid->model()->index(r, 2).data().toString() == "IPAS158") {
+            const QModelIndex cell = grid->model()->index(r, 7);
+            grid->scrollTo(cell);
+            const QPoint at = grid->visualRect(cell).center();
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+        }
     ASSERT_EQ(u.messages.size(), 1);
     EXPECT_EQ(u.lastMessage().text, list);
 
