@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStyle>
 
 #include <algorithm>
 
@@ -52,13 +51,8 @@ public:
         auto* grid = new QGridLayout(this);
         const QMessageBox::Icon icon = iconOf(msgStyle);
         if (icon != QMessageBox::NoIcon) {
-            const QStyle::StandardPixmap pixmap = icon == QMessageBox::Critical  ? QStyle::SP_MessageBoxCritical
-                                                  : icon == QMessageBox::Warning ? QStyle::SP_MessageBoxWarning
-                                                  : icon == QMessageBox::Question ? QStyle::SP_MessageBoxQuestion
-                                                                                   : QStyle::SP_MessageBoxInformation;
-            const int size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
             auto* picture = new QLabel(this);
-            picture->setPixmap(style()->standardIcon(pixmap, nullptr, this).pixmap(size, size));
+            picture->setPixmap(QMessageBox::standardIcon(icon));
             grid->addWidget(picture, 0, 0, Qt::AlignTop);
         }
         auto* label = new QLabel(text);
@@ -135,9 +129,7 @@ std::unique_ptr<QDialog> MessageWindow(const QString& text, int style, const QSt
     const int widest = room.width() <= 1024 ? room.width() : std::min(room.width() - 480, 1000);
     const int least = std::min(kBoxWidth, room.width() / 2);
     const int width = std::min(widest, std::max(least, layout->totalMinimumSize().width()));
-    const int height =
-        layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalSizeHint().height();
-    if (height <= room.height()) return box;
+    if (onscreen::HeightFor(layout, width) <= room.height()) return box;
 
     auto scrolling = std::make_unique<ScrollingMessage>(text, style, owner);
     scrolling->setWindowTitle(box->windowTitle());

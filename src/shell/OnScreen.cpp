@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLayout>
 #include <QScreen>
 #include <QVariant>
 #include <QWidget>
@@ -108,6 +109,12 @@ QSize Room(const QWidget* window)
     const QScreen* screen = screenOf(window);
     if (!screen) return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     return screen->availableGeometry().marginsRemoved(frameOf(window)).size();
+}
+
+int HeightFor(const QLayout* layout, int width)
+{
+    const int h = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : -1;
+    return h >= 0 ? h : layout->totalSizeHint().height();
 }
 
 void Resize(QWidget* window, const QSize& size)

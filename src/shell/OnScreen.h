@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QSize>
 
+class QLayout;
 class QWidget;
 
 namespace onscreen {
@@ -28,6 +29,10 @@ QRect Place(const QRect& available, const QMargins& frame, const QRect& wished, 
 // The largest client area a window opened now can take: the available
 // area of the screen it would open on, less its frame.
 QSize Room(const QWidget* window);
+
+// The height `layout` takes at the width `width` (its activated content:
+// wrapped texts as tall as that width makes them).
+int HeightFor(const QLayout* layout, int width);
 
 // Gives the shown `window` the client size `size`, about the same centre,
 // fitted into the available area of its screen as above.

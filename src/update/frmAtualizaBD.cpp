@@ -224,10 +224,7 @@ void frmAtualizaBD::fitToText()
     QLayout* l = layout();
     l->activate();
     const QSize room = onscreen::Room(this);
-    auto heightFor = [l](int w) {
-        const int h = l->hasHeightForWidth() ? l->totalHeightForWidth(w) : -1;
-        return h >= 0 ? h : l->totalSizeHint().height();
-    };
+    auto heightFor = [l](int w) { return onscreen::HeightFor(l, w); };
 
     // Wide enough for the text on one line, up to half the screen, then
     // wider still while the screen is too short for it.
