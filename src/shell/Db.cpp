@@ -223,12 +223,15 @@ ServerName serverName(const QString& db)
     return n;
 }
 
-// The account this program runs as.
+}  // namespace
+
 QString accountName()
 {
     if (const passwd* pw = ::getpwuid(::geteuid())) return QString::fromLocal8Bit(pw->pw_name);
     return qEnvironmentVariable("USER");
 }
+
+namespace {
 
 // The folder part of a path, with its separator.
 QString folderOf(const QString& path)
@@ -285,6 +288,28 @@ QString OpenFailureText(const QString& db, const QString& err)
                    .arg(s.host, s.port) +
                engineDetail(err);
     const QString where = s.host.isEmpty() ? QStringLiteral("nesta máquina") : QStringLiteral("no servidor ") + s.host;
+    // The file the engine could not open: the database, or one of its own
+    // (a lock or mapping file of /tmp/firebird).
+    static const QRegularExpression forFile(QStringLiteral("operation for file \"([^\"]*)\""));
+    const QString refused = forFile.match(err).captured(1);
+    auto lastPart = [](const QString& p) { return p.mid(folderOf(p).size()); };
+    const bool otherFile = !refused.isEmpty() && refused != s.path && lastPart(refused) != lastPart(s.path);
+    if (has("I/O error") && hasSystemError(EACCES, "Permission denied") && otherFile)
+        return lead +
+               (s.host.isEmpty()
+                    ? QStringLiteral("a conta %2, com que o programa roda, não tem permissão para abrir o arquivo %1, "
+                                     "que é do Firebird, não o banco de dados. Arquivos da pasta /tmp/firebird deixados "
+                                     "por um programa do Firebird rodado por outra conta devem voltar a ser da conta "
+                                     "que os usa: veja a seção \"Several desks\" do README do programa.")
+                          .arg(refused, accountName())
+                    : QStringLiteral("o Firebird do servidor %1 não tem permissão para abrir o arquivo %2, que é dele, "
+                                     "não o banco de dados: o arquivo foi deixado por um programa do Firebird rodado "
+                                     "como root. No servidor, pare o Firebird, devolva a pasta /tmp/firebird à conta "
+                                     "firebird e inicie-o de novo, como mostra a seção \"Several desks\" do README do "
+                                     "programa (service firebird3.0 stop; chown -R firebird:firebird /tmp/firebird "
+                                     "/var/log/firebird; service firebird3.0 start).")
+                          .arg(s.host, refused)) +
+               engineDetail(err);
     if (has("I/O error") && hasSystemError(EACCES, "Permission denied")) {
         // A server's engine tells no folder it cannot enter from a file it
         // cannot open; this machine has already seen a local file.

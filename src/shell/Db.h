@@ -54,6 +54,9 @@ bool IsConnectionLostError(const QString& engineText);
 // text follows.
 QString OpenFailureText(const QString& database, const QString& engineText);
 
+// The account this program runs as.
+QString accountName();
+
 // The parts of a connection string.
 struct ConnectionParts {
     QString driver, client, charset, uid, pwd, dbname;

@@ -107,6 +107,17 @@ bool Main()
                QStringLiteral("Arquivo não encontrado..."));
         return false;
     }
+    // A file this account may not read would read as empty lines, and the
+    // office would be sent to lines that are filled in.
+    if (QFile ini(IniFilePath); !ini.open(QIODevice::ReadOnly)) {
+        MsgBox(QStringLiteral("O arquivo %1 existe, mas a conta %2, com que o programa roda, não pode lê-lo (%3). "
+                              "Onde várias contas usam o programa nesta máquina, dê o arquivo ao grupo dessas "
+                              "contas, legível pelo grupo, como mostra o README do programa (seção \"Settings "
+                              "file\": groupadd, usermod -a -G, chgrp e chmod 640).")
+                   .arg(IniFilePath, accountName(), ini.errorString()),
+               vb::Critical, QStringLiteral("Erro no arquivo Quorvanta.Ini"));
+        return false;
+    }
     EndSignals::install();
     DBSpecifics::ReadSettings();
     if (const QString why = DBSpecifics::PasswordProblem(); !why.isEmpty()) {

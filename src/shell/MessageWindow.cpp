@@ -9,10 +9,12 @@
 #include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QScrollBar>
+#include <QTextDocument>
+#include <QTextEdit>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -43,7 +45,8 @@ QMessageBox::StandardButtons buttonsOf(int style)
 // screen's).
 constexpr int kBoxWidth = 500;
 
-// A message box whose text scrolls.
+// A message box whose text scrolls, for a text too tall for the
+// platform's box or with a word too wide for it.
 class ScrollingMessage : public QDialog {
 public:
     ScrollingMessage(const QString& text, int msgStyle, QWidget* owner) : QDialog(owner)
@@ -55,19 +58,21 @@ public:
             picture->setPixmap(QMessageBox::standardIcon(icon));
             grid->addWidget(picture, 0, 0, Qt::AlignTop);
         }
-        auto* label = new QLabel(text);
-        label->setObjectName(QStringLiteral("Texto"));
-        label->setWordWrap(true);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        label->setContentsMargins(0, 0, 4, 0);
-        auto* area = new QScrollArea(this);
-        area->setFrameShape(QFrame::NoFrame);
-        area->setWidgetResizable(true);
-        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        area->setWidget(label);
-        grid->addWidget(area, 0, 1);
+        // The text wraps at word boundaries, and anywhere within a word
+        // wider than the box (a long address, a run of codes).
+        auto* view = new QTextEdit(this);
+        view->setObjectName(QStringLiteral("Texto"));
+        view->setPlainText(text);
+        view->setReadOnly(true);
+        view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        view->setLineWrapMode(QTextEdit::WidgetWidth);
+        view->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        view->setFrameShape(QFrame::NoFrame);
+        view->viewport()->setAutoFillBackground(false);
+        view->document()->setDocumentMargin(0);
+        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        grid->addWidget(view, 0, 1);
         grid->setRowStretch(0, 1);
         grid->setColumnStretch(1, 1);
 
@@ -86,9 +91,15 @@ public:
         // As tall as the text asks, within the screen.
         const int textWidth = kBoxWidth + 40;
         const QMargins m = grid->contentsMargins();
-        const int height = label->heightForWidth(textWidth) + buttons_->sizeHint().height() + m.top() + m.bottom()
-                           + grid->verticalSpacing() + 8;
-        const int width = textWidth + area->verticalScrollBar()->sizeHint().width() + 100;
+        QTextDocument measure;
+        measure.setDefaultFont(view->font());
+        measure.setDocumentMargin(0);
+        measure.setDefaultTextOption(view->document()->defaultTextOption());
+        measure.setPlainText(text);
+        measure.setTextWidth(textWidth);
+        const int height = int(std::ceil(measure.size().height())) + buttons_->sizeHint().height() + m.top() +
+                           m.bottom() + grid->verticalSpacing() + 8;
+        const int width = textWidth + view->verticalScrollBar()->sizeHint().width() + 100;
         resize(QSize(width, height).boundedTo(onscreen::Room(this)));
         onscreen::KeepOnScreen(this);
     }
@@ -129,7 +140,9 @@ std::unique_ptr<QDialog> MessageWindow(const QString& text, int style, const QSt
     const int widest = room.width() <= 1024 ? room.width() : std::min(room.width() - 480, 1000);
     const int least = std::min(kBoxWidth, room.width() / 2);
     const int width = std::min(widest, std::max(least, layout->totalMinimumSize().width()));
-    if (onscreen::HeightFor(layout, width) <= room.height()) return box;
+    // A word wider than the widest box would be cut at its edge.
+    if (layout->totalMinimumSize().width() <= widest && onscreen::HeightFor(layout, width) <= room.height())
+        return box;
 
     auto scrolling = std::make_unique<ScrollingMessage>(text, style, owner);
     scrolling->setWindowTitle(box->windowTitle());

@@ -36,9 +36,34 @@ bool isBreak(QChar c)
 
 bool isControl(QChar c) { return isBreak(c) || c.category() == QChar::Other_Control; }
 
-bool isEndBlank(QChar c)
+// A blank, a control character, or an invisible format character (the
+// direction marks, the word joiner, the soft hyphen, U+200B, U+FEFF and the
+// other characters of Unicode's category Cf).
+bool isEndBlank(char32_t c)
 {
-    return c.isSpace() || c.unicode() == 0x200B || c.unicode() == 0xFEFF || isControl(c);
+    return QChar::isSpace(c) || QChar::category(c) == QChar::Other_Format || QChar::category(c) == QChar::Other_Control;
+}
+
+// The character at the start (or end) of text[begin, end), a surrogate pair
+// taken whole; its length in `size`.
+char32_t firstOf(const QString& text, qsizetype begin, qsizetype end, int& size)
+{
+    size = 1;
+    if (end - begin >= 2 && text[begin].isHighSurrogate() && text[begin + 1].isLowSurrogate()) {
+        size = 2;
+        return QChar::surrogateToUcs4(text[begin], text[begin + 1]);
+    }
+    return text[begin].unicode();
+}
+
+char32_t lastOf(const QString& text, qsizetype begin, qsizetype end, int& size)
+{
+    size = 1;
+    if (end - begin >= 2 && text[end - 1].isLowSurrogate() && text[end - 2].isHighSurrogate()) {
+        size = 2;
+        return QChar::surrogateToUcs4(text[end - 2], text[end - 1]);
+    }
+    return text[end - 1].unicode();
 }
 
 std::function<std::optional<QString>()>& selectionReader()
@@ -233,8 +258,9 @@ QString OneLine(const QString& text, int* pos)
 QString WithoutEndBlanks(const QString& text)
 {
     qsizetype begin = 0, end = text.size();
-    while (begin < end && isEndBlank(text[begin])) ++begin;
-    while (end > begin && isEndBlank(text[end - 1])) --end;
+    int size = 0;
+    while (begin < end && isEndBlank(firstOf(text, begin, end, size))) begin += size;
+    while (end > begin && isEndBlank(lastOf(text, begin, end, size))) end -= size;
     return text.mid(begin, end - begin);
 }
 

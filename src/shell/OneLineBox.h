@@ -20,9 +20,11 @@ class QLineEdit;
 QString OneLine(const QString& text, int* pos = nullptr);
 
 // The text without the blanks at its ends: the blank, the non-breaking
-// spaces (U+00A0, U+202F, U+2007) and the other spaces, the zero-width
-// characters (U+200B, U+FEFF) and control characters. A blank inside the
-// text stays as it is.
+// spaces (U+00A0, U+202F, U+2007) and the other spaces, control characters,
+// and the invisible format characters a copy from a web page, a chat or a
+// PDF may carry (U+200B, U+FEFF, the direction marks U+200E, U+200F and
+// U+061C, the word joiner U+2060, the soft hyphen U+00AD: Unicode's
+// category Cf). A blank inside the text stays as it is.
 QString WithoutEndBlanks(const QString& text);
 
 // What a pasted text puts in a box: OneLine, then without its end blanks;

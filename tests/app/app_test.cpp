@@ -183,8 +183,12 @@ TEST(App, DateBoxesArePortugueseWhateverTheMachinesLanguage)
 TEST(App, EveryBoxOfEveryScreenTakesAPasteCleanedOrRefusesIt)
 {
     using namespace typing;
-    // As copied from a web page: blanks at the ends, a tab between the words.
-    const QString copied = QStringLiteral("\r\n\u00a0 ab\tcd \u200b\t\r\n");
+    // As copied from a web page: blanks and invisible marks at the ends (the
+    // spaces U+00A0, U+202F, U+2007, the zero-width U+200B and U+FEFF, a
+    // direction mark, a word joiner), a tab between the words. A password
+    // box keeps them, but for the line breaks and tabs.
+    const QString copied = QStringLiteral("\r\n\u00a0\u202f\ufeff ab\tcd \u200b\u2007\u200e\u2060\t\r\n");
+    const QString copiedPassword = QStringLiteral("\r\n\u200f ab\tcd\u00a0\t\r\n");
     // The input box (the administrator's password).
     QTimer::singleShot(0, [] {
         QWidget* box = QApplication::activeModalWidget();
@@ -241,13 +245,15 @@ TEST(App, EveryBoxOfEveryScreenTakesAPasteCleanedOrRefusesIt)
                 testUi.clear();
                 if (!date && !box->isReadOnly()) box->clear();
                 const QString day = QString::number(channel + 1).rightJustified(2, '0');
-                pasteBy(channel, box, date ? "\t " + day + "-04-2021\u00a0\r\n" : copied);
-                QString expected = date ? day + "/04/2021" : password ? "\u00a0 ab cd \u200b" : "ab cd";
+                pasteBy(channel, box, date ? "\t\u200f " + day + "-04-2021\u00a0\u2060\r\n" : password ? copiedPassword : copied);
+                QString expected = date ? day + "/04/2021" : password ? "\u200f ab cd\u00a0" : "ab cd";
                 const bool refused = !box->isReadOnly() && expected.size() > box->maxLength();
                 if (box->isReadOnly()) expected = held;
                 EXPECT_EQ(box->text(), refused ? QString() : expected) << name << " " << channel;
                 EXPECT_EQ(testUi.messages.isEmpty() ? QString() : testUi.lastMessage().text,
-                          refused ? TooLongMessage(box->maxLength()) : QString()) << name << " " << channel;
+                          refused ? QStringLiteral("O texto não cabe neste campo, que aceita no máximo %1 caracteres !")
+                                        .arg(box->maxLength())
+                                  : QString()) << name << " " << channel;
             }
             walked << QString::fromStdString(name);
         }

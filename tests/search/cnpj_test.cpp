@@ -27,7 +27,9 @@ namespace {
 struct Screen : ShownScreen<frmPesquisaCNPJ> {
     QString search(const QString& text, bool exact)
     {
-        f->NumCNPJ()->setText(text);
+        QTest::mouseClick(f->NumCNPJ(), Qt::LeftButton);
+        typing::retype(text);
+        if (text.isEmpty()) typing::press(Qt::Key_Delete);
         f->OptLocation(exact ? 0 : 1)->setChecked(true);
         f->Pesquisar_Click();
         return found();
@@ -91,8 +93,8 @@ TEST(frmPesquisaCNPJ, SearchesAFilledDatabase)
 
     EXPECT_EQ(s.search("12345678000199", true), "1");
     EXPECT_EQ(u.lastMessage().title, kTitle);
-    EXPECT_EQ(s.search("1234567", true), "3");
-    EXPECT_EQ(s.search("12345", false), "1,3");
+    EXPECT_EQ(s.search("1234567 ", true), "3");
+    EXPECT_EQ(s.search("12345 ", false), "1,3");
     EXPECT_EQ(s.search("43210", false), "2");
     EXPECT_EQ(s->SelectList, resultgrid::kPlainSelectList);
     QTest::mouseClick(s->NumCNPJ(), Qt::LeftButton);

@@ -234,7 +234,7 @@ TEST(frmPesquisaMarca, APastedMarkFindsWhatTheTypedOneFinds)
     t.db().execute("INSERT INTO RevProcs (processo, rpi, despacho) VALUES (2, 2901, 'IPAS009')");
     Shown s;
     QTest::mouseClick(s->NomeMarca(), Qt::LeftButton);
-    paste("mu\n");  // a spreadsheet cell: its text and a line break
+    paste("mu\u200e\n");  // a spreadsheet cell: its text, a direction mark and a line break
     QTest::mouseClick(s->Pesquisar(), Qt::LeftButton);
     EXPECT_EQ(s->WhereClause, "Marca = 'MU'");
     EXPECT_EQ(s.found(), "1");
@@ -255,7 +255,7 @@ TEST(frmPesquisaMarca, APastedMarkFindsWhatTheTypedOneFinds)
     u.clear();
     paste("2.901");
     EXPECT_NE(drop(s->RPI(), "2.901", true), Qt::MoveAction);  // left where it was dragged from
-    EXPECT_EQ(texts(u), QStringList(2, TooLongMessage(4)));
+    EXPECT_EQ(texts(u), QStringList(2, "O texto não cabe neste campo, que aceita no máximo 4 caracteres !"));
     EXPECT_EQ(s->RPI()->text(), "2901");
     // An input method's text put in place of the last two digits, refused,
     // replaces nothing either.
@@ -264,4 +264,10 @@ TEST(frmPesquisaMarca, APastedMarkFindsWhatTheTypedOneFinds)
     corrected.setCommitString(QStringLiteral("2.901"), -2, 2);
     QApplication::sendEvent(s->RPI(), &corrected);
     EXPECT_EQ(s->RPI()->text(), "2901");
+    // Pasted over the whole text of the full box, a text of its length is
+    // taken; invisible marks at its ends are not counted.
+    u.clear();
+    paste(QStringLiteral("\u20602900\u200e"));
+    EXPECT_EQ(s->RPI()->text(), "2900");
+    EXPECT_TRUE(u.messages.isEmpty());
 }

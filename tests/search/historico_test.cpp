@@ -11,7 +11,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
+#include <QTextEdit>
 #include <QTest>
 
 using namespace Historico;
@@ -245,6 +247,10 @@ TEST_F(HistoryTest, OnASmallScreenWithALongComplementEveryButtonStaysInView)
     QString list;
     for (int i = 0; list.size() < 6000; ++i)
         list += QString("Oposição de %1 (Fulano de Tal Comércio Ltda), ").arg(830000000 + i);
+    // Ending in an unbroken word of 3,000 characters (an address, a run of codes).
+    QString word = "https://busca.exemplo.com.br/";
+    for (int i = 0; word.size() < 3000; ++i) word += QString::number(830000000 + i);
+    list += word;
     t.db().execute("UPDATE RevProcs SET complemento = '" + list + "' WHERE codigo = 2");
     frmHistorico& f = openHistory();
     ExpectWhollyOnScreen(&f, {f.ProcRef, f.VisImp, f.Sair});
@@ -271,11 +277,25 @@ TEST_F(HistoryTest, OnASmallScreenWithALongComplementEveryButtonStaysInView)
     ASSERT_EQ(buttons.size(), 1);
     ExpectWhollyOnScreen(box.get(), {buttons[0]});
     EXPECT_EQ(box->windowTitle(), "Texto completo do complemento");
-    const auto* text = box->findChild<QLabel*>("Texto");
-    ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->text(), list);
+    // The text wrapped to its view, the long word too, and scrolled to its
+    // end, the end is in view; the word alone is shown so as well.
+    auto expectReadableToTheEnd = [](QDialog* shown, const QString& whole) {
+        auto* text = shown->findChild<QTextEdit*>("Texto");
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->toPlainText(), whole);
+        EXPECT_LE(text->document()->size().width(), text->viewport()->width());
+        text->verticalScrollBar()->setValue(text->verticalScrollBar()->maximum());
+        QTextCursor end(text->document());
+        end.movePosition(QTextCursor::End);
+        EXPECT_TRUE(text->viewport()->rect().contains(text->cursorRect(end))) << text->cursorRect(end).x();
+    };
+    expectReadableToTheEnd(box.get(), list);
     QTest::keyClick(box.get(), Qt::Key_Return);
     EXPECT_EQ(box->result(), QMessageBox::Ok);
+    const std::unique_ptr<QDialog> wordBox = MessageWindow(word, m.style, m.title, &f);
+    wordBox->show();
+    ExpectWhollyOnScreen(wordBox.get(), {wordBox->findChild<QPushButton*>()});
+    expectReadableToTheEnd(wordBox.get(), word);
 
     // Shorter ones too, about as tall as the screen: whichever box shows
     // them, it and its button are in view.

@@ -211,6 +211,7 @@ TEST(frmPesquisaProprio, OwnFilingsWithAndWithoutAnIssue)
     addEntry(t, 1, 2399, "IPAS024");
     addEntry(t, 2, 2400, "IPAS009");
     addEntry(t, 3, 2400, "IPAS009");
+    addEntry(t, 2, 2399, "024");
     Shown s;
 
     // With an issue: one row per entry of that issue.
@@ -252,6 +253,13 @@ TEST(frmPesquisaProprio, OwnFilingsWithAndWithoutAnIssue)
     s->Pesquisar_Click();
     EXPECT_EQ(s->SelectList, ownfilings::kEntrySelectList);
     EXPECT_EQ(s.found(), QStringList({"1 2399 IPAS024"}));
+    // A code typed as the journal prints it, a blank after it.
+    QTest::mouseClick(s->Desp(3), Qt::LeftButton);
+    typing::retype("24 ");
+    s->Pesquisar_Click();
+    EXPECT_EQ(s.found(), QStringList({"2 2399 024"}));
+    QTest::mouseClick(s->Desp(3), Qt::LeftButton);
+    typing::retype("IPAS024");
     s->Desp(1)->setText("IPAS009");
     s->Pesquisar_Click();
     EXPECT_EQ(s.found(), QStringList({"1 2399 IPAS024", "1 2400 IPAS009", "2 2400 IPAS009"}));

@@ -358,14 +358,17 @@ TEST(frmPesquisaRevista, ListsEveryEntryOfTheIssueInStoredOrder)
     EXPECT_EQ(processes(), "2,3");
     s->NCL(2)->clear();
     s->Afinidade()->setChecked(false);
-    s->NomeProcurador()->setText("alfa");
+    // Typed with a blank at the end, which is no part of the name.
+    QTest::mouseClick(s->NomeProcurador(), Qt::LeftButton);
+    typing::retype("advogados ");
     s->OptLocation(1)->setChecked(true);
     EXPECT_EQ(processes(), "1,1");
     s->NomeProcurador()->setText("o próprio");
     s->OptLocation(0)->setChecked(true);
     EXPECT_EQ(processes(), "3");
     s->NomeProcurador()->clear();
-    s->NumCNPJ()->setText("45678");
+    QTest::mouseClick(s->NumCNPJ(), Qt::LeftButton);
+    typing::retype("45678 ");
     s->OptCNPJ(1)->setChecked(true);
     EXPECT_EQ(processes(), "1,1");
 

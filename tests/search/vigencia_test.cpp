@@ -329,7 +329,8 @@ TEST(frmPesquisaVigencia, ShowsTheQueryThenSearches)
     s->OptLocation(2)->setChecked(true);
     s->Pesquisar_Click();
     EXPECT_EQ(s.found(), "1,5");
-    s->NumCNPJ()->setText("78000");
+    QTest::mouseClick(s->NumCNPJ(), Qt::LeftButton);
+    typing::retype("78000 ");
     s->OptCNPJ(1)->setChecked(true);
     s->Pesquisar_Click();
     EXPECT_EQ(s.found(), "1");
@@ -348,7 +349,7 @@ TEST(frmPesquisaVigencia, ShowsTheQueryThenSearches)
     u.clear();
     s->Pesquisar_Click();
     EXPECT_EQ(texts(u), QStringList{kAttorneyTooShort});
-    typing::retype(" & cia");
+    typing::retype(" & cia ");
     s->Pesquisar_Click();
     EXPECT_EQ(s.found(), "1");
 

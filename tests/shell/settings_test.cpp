@@ -16,6 +16,7 @@
 #include <QSqlDriver>
 #include <atomic>
 #include <utility>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -159,6 +160,31 @@ TEST(Startup, MissingSettingsFileEndsWithTheMessage)
     EXPECT_EQ(ui.lastMessage().title, QString("Arquivo não encontrado..."));
     EXPECT_EQ(ui.lastMessage().icon(), vb::Critical);
     EXPECT_FALSE(DbConnection::instance().isOpen());
+
+    // A file that is there but another account's alone (root reads every
+    // file, so as root the check runs as nobody).
+    const QString ini = d.filePath("quorvanta.Ini");
+    writeFile(ini, "[Database]\nDatabaseLocation=/dados/\nDatabaseName=base.fdb\n");
+    ASSERT_TRUE(QFile::setPermissions(d.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                    QFile::ReadOther | QFile::ExeOther));
+    ASSERT_TRUE(QFile::setPermissions(ini, ::geteuid() == 0 ? QFile::ReadOwner : QFile::Permissions()));
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot) {
+        ASSERT_EQ(::seteuid(65534), 0);
+    }
+    const bool started = Globals::Main();
+    const QString account = accountName();
+    if (asRoot) {
+        ASSERT_EQ(::seteuid(0), 0);
+    }
+    EXPECT_FALSE(started);
+    ASSERT_EQ(ui.messages.size(), 2);
+    EXPECT_EQ(ui.lastMessage().title, QString("Erro no arquivo Quorvanta.Ini"));
+    EXPECT_TRUE(ui.lastMessage().text.startsWith(
+        QString("O arquivo %1 existe, mas a conta %2, com que o programa roda, não pode lê-lo (").arg(ini, account)))
+        << ui.lastMessage().text.toStdString();
+    EXPECT_TRUE(ui.lastMessage().text.contains("(seção \"Settings file\": groupadd, usermod -a -G, chgrp e chmod 640)"));
+    EXPECT_FALSE(DbConnection::instance().isOpen());
 }
 
 TEST(Startup, BrokenDatabasePathOrDriverGivesAMessageNotACrash)
@@ -170,7 +196,8 @@ TEST(Startup, BrokenDatabasePathOrDriverGivesAMessageNotACrash)
     EXPECT_FALSE(Globals::Main());
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_EQ(ui.lastMessage().icon(), vb::Critical);
-    EXPECT_TRUE(ui.lastMessage().text.contains("/nao/existe/x.fdb"));
+    EXPECT_TRUE(ui.lastMessage().text.startsWith("Banco de dados não encontrado: /nao/existe/x.fdb. A pasta vem da"))
+        << ui.lastMessage().text.toStdString();
 
     writeFile(d.filePath("QUORVANTA.INI"), "[Database]\nDatabaseName=\n[ODBC]\nDRIVER=SQL Server\n");
     EXPECT_FALSE(Globals::Main());
@@ -232,10 +259,19 @@ TEST(Startup, ARefusalOnAServerSaysOnlyWhatIsKnownAndWhereToLook)
          "o Firebird do servidor servidor pode ler o arquivo /srv/q/q.fdb, mas não gravá-lo: o arquivo deve ser da "
          "conta firebird (chown firebird:firebird).\nMensagem do banco de dados: no permission"},
         {"Error occurred during login, please check server firebird.log for details",
-         "veja o arquivo /var/log/firebird/firebird3.0.log do servidor"}};
+         "veja o arquivo /var/log/firebird/firebird3.0.log do servidor"},
+        // A lock file root left: the database's folder and file are not what to mend.
+        {"I/O error during \"open\" operation for file \"/tmp/firebird/fb_user_mapping\"\n-Error while trying to "
+         "open file\n-Permission denied",
+         "o Firebird do servidor servidor não tem permissão para abrir o arquivo /tmp/firebird/fb_user_mapping, que é "
+         "dele, não o banco de dados"}};
     for (const auto& [engine, said] : cases) {
         const QString text = OpenFailureText(QStringLiteral("servidor:/srv/q/q.fdb"), QString::fromUtf8(engine));
         EXPECT_TRUE(text.contains(QString::fromUtf8(said)) && !text.contains(QStringLiteral("q.fdb existe")))
+            << text.toStdString();
+        EXPECT_EQ(text.contains("fb_user_mapping"),
+                  text.contains("service firebird3.0 stop; chown -R firebird:firebird /tmp/firebird") &&
+                      !text.contains("entrar na pasta"))
             << text.toStdString();
     }
 }

@@ -201,7 +201,7 @@ TEST_F(TrocaSenhaScreen, BothNewPasswordBoxesTakeTenCharacters)
     type(QStringLiteral("segredo1234"));
     tab();
     paste(QStringLiteral("segredo1234"));
-    EXPECT_EQ(testUi.messages.value(0).text, TooLongMessage(10));
+    EXPECT_EQ(testUi.messages.value(0).text, "O texto não cabe neste campo, que aceita no máximo 10 caracteres !");
     EXPECT_TRUE(box("NovaSenha1")->text().isEmpty());
     type(QStringLiteral("segredo1234"));
     press(Qt::Key_Return);
