@@ -45,6 +45,20 @@ QMessageBox::StandardButtons buttonsOf(int style)
 // screen's).
 constexpr int kBoxWidth = 500;
 
+// Room the platform's box takes beside its text: the icon and the margins.
+constexpr int kBeside = 120;
+
+// The width of the text's widest word.
+int widestWord(const QString& text, const QFont& font)
+{
+    QTextDocument d;
+    d.setDefaultFont(font);
+    d.setDocumentMargin(0);
+    d.setPlainText(text);
+    d.setTextWidth(0);  // a line for each word
+    return int(std::ceil(d.idealWidth()));
+}
+
 // A message box whose text scrolls, for a text too tall for the
 // platform's box or with a word too wide for it.
 class ScrollingMessage : public QDialog {
@@ -134,14 +148,17 @@ std::unique_ptr<QDialog> MessageWindow(const QString& text, int style, const QSt
     // tall as its content then is.
     const QSize room = onscreen::Room(box.get());
     box->ensurePolished();
-    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) label->setWordWrap(true);
+    if (auto* wrapped = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) wrapped->setWordWrap(true);
     QLayout* layout = box->layout();
     layout->activate();
     const int widest = room.width() <= 1024 ? room.width() : std::min(room.width() - 480, 1000);
     const int least = std::min(kBoxWidth, room.width() / 2);
     const int width = std::min(widest, std::max(least, layout->totalMinimumSize().width()));
-    // A word wider than the widest box would be cut at its edge.
-    if (layout->totalMinimumSize().width() <= widest && onscreen::HeightFor(layout, width) <= room.height())
+    // A word wider than the widest box leaves for the icon would be cut at
+    // the box's edge.
+    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (widestWord(text, label ? label->font() : box->font()) <= widest - kBeside &&
+        onscreen::HeightFor(layout, width) <= room.height())
         return box;
 
     auto scrolling = std::make_unique<ScrollingMessage>(text, style, owner);
