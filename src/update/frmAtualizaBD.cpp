@@ -209,7 +209,24 @@ void frmAtualizaBD::Form_Activate()
     const UpdateDialogState s = ReadUpdateDialogState();
     LblRPI->setText(s.lblRpi);
     showStaged({s.stagedIssue.isNull() ? 0 : s.stagedIssue.toInt(), s.stagedDate});
+    showState(s);
+}
+
+void frmAtualizaBD::showState(const UpdateDialogState& s)
+{
+    state_ = s;
     showInD(!s.busy.isEmpty() ? s.busy : s.canApply() ? kQuestion : s.notice);
+}
+
+void frmAtualizaBD::showStateNow()
+{
+    try {
+        showState(ReadUpdateDialogState());
+    } catch (const DbError&) {
+        // Whether another desk is at work cannot be told now: none is named.
+        state_.busy.clear();
+        showState(state_);
+    }
 }
 
 void frmAtualizaBD::showInD(const QString& text)
@@ -265,8 +282,10 @@ void frmAtualizaBD::SelecFile_Click()
             c.style = vb::Critical;
             return c;
         }
+        // D says what this read found; once the lock is held here, that is
+        // this desk's own apply, and no other desk is named.
+        showState(s);
         if (!s.canApply()) {
-            showInD(s.notice);
             c.refusal = s.notice;
             c.style = vb::Exclamation;
             return c;
@@ -297,6 +316,8 @@ void frmAtualizaBD::SelecFile_Click()
     running_ = false;
     SelecFile->setEnabled(true);
     Cancelar->setEnabled(true);
+    // Not done: D says what is so now, not what was read before SIM.
+    if (result != TransferResult::Done) showStateNow();
     if (result == TransferResult::Refused) return;
     lastResult_ = result;
     if (lastResult_ == TransferResult::Done) {

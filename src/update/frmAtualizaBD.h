@@ -63,6 +63,11 @@ private:
     QLineEdit* box(TransferCounter counter) const;
     // Shows a state in D: the question, a notice or the desk at work.
     void showInD(const QString& text);
+    // Shows in D what a read of the database found, and keeps it.
+    void showState(const UpdateDialogState& s);
+    // Reads the database again for D; when it cannot be read, D keeps the
+    // last state read without the desk at work.
+    void showStateNow();
     // Makes room for D's whole text, wrapped, with the boxes at their own
     // height: the dialog grows (wider, up to half the screen, then taller)
     // within the screen's available area.
@@ -85,6 +90,8 @@ private:
     TransferResult lastResult_ = TransferResult::Cancelled;
     // The staged issue the boxes show: the one SIM applies.
     StagedIssue shown_;
+    // What the last read of the database found.
+    UpdateDialogState state_;
     // The dialog's size when first shown; every showing starts from it.
     QSize firstSize_;
 };

@@ -263,9 +263,20 @@ TEST(UpdateDialog, FailedTransferStaysOpenWithNothingCounted)
     // The links cannot be written: the run fails after every row was applied.
     stageCitation(1, 81000009, 2, 2150);
     tdb.db().execute(QStringLiteral("DROP TABLE RevProcRef"));
+    // Shown while another desk applies; that desk is killed, and SIM pressed.
+    DbConnection deskA, deskC;
+    deskA.open(tdb.connectionString());
+    OperationLock applying(kApplyingIssue, deskA);
     frmAtualizaBD f;
     f.show();
-    f.SelecFile_Click();
+    auto* d = f.findChild<QLabel*>(QStringLiteral("D"));
+    auto* sim = f.findChild<QPushButton*>(QStringLiteral("SelecFile"));
+    deskA.close();
+    QString whenItFailed;
+    tui.onMessage = [&](const RecordedMessage&) { whenItFailed = d->text(); };
+    QTest::mouseClick(sim, Qt::LeftButton);
+    EXPECT_EQ(whenItFailed, QStringLiteral("Atualiza Banco de Dados ?"));
+    EXPECT_EQ(d->text(), QStringLiteral("Atualiza Banco de Dados ?"));
     EXPECT_EQ(f.lastResult(), TransferResult::Failed);
     EXPECT_TRUE(f.isVisible());
     ASSERT_EQ(tui.messages.size(), 1);
@@ -275,7 +286,16 @@ TEST(UpdateDialog, FailedTransferStaysOpenWithNothingCounted)
     EXPECT_EQ(textOf(f, "NumProcuradores"), QStringLiteral("0"));
     EXPECT_EQ(tdb.count(QStringLiteral("Processos")), 0);
     EXPECT_EQ(valueOf(QStringLiteral("SELECT atualizado FROM Revistas WHERE revista=2150")).toInt(), 0);
-    EXPECT_TRUE(f.findChild<QPushButton*>(QStringLiteral("SelecFile"))->isEnabled());
+    EXPECT_TRUE(sim->isEnabled());
+
+    // Refused for a desk at work: it is named; none is once nothing can be read.
+    deskC.open(tdb.connectionString());
+    OperationLock reading(kReadingIssue, deskC);
+    QTest::mouseClick(sim, Qt::LeftButton);
+    EXPECT_TRUE(d->text().startsWith(QStringLiteral("Outra estação (nesta máquina) está lendo uma RPI")));
+    tdb.db().close();
+    QTest::mouseClick(sim, Qt::LeftButton);
+    EXPECT_EQ(d->text(), QStringLiteral("Atualiza Banco de Dados ?"));
 }
 
 TEST(UpdateDialog, EveryStateIsShownWholeWithTheBoxesAtTheirHeight)
