@@ -4,8 +4,12 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QGuiApplication>
@@ -15,7 +19,12 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -428,6 +437,49 @@ void setUp(QPagedPaintDevice& device, int orientation)
     device.setPageMargins(QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter);
 }
 
+// QPdfWriter and QPrinter say nothing of a write that failed: a PDF
+// written whole ends with its "%%EOF" line.
+bool pdfWhole(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() == 0) return false;
+    f.seek(std::max<qint64>(0, f.size() - 8));
+    QByteArray tail = f.readAll();
+    if (tail.endsWith('\n')) tail.chop(1);
+    if (tail.endsWith('\r')) tail.chop(1);
+    return tail.endsWith("%%EOF");
+}
+
+// Why the broken file `path` was not written whole, in the system's words;
+// empty when it cannot tell. Writing to it again past its end meets what
+// stopped its writer (a full disk, a size limit).
+QString writeError(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0) return QString::fromLocal8Bit(std::strerror(errno));
+    const QByteArray probe(64 * 1024, '\0');
+    int error = 0;
+    for (qsizetype done = 0; done < probe.size() && error == 0;) {
+        const ssize_t n = ::write(fd, probe.constData() + done, size_t(probe.size() - done));
+        if (n >= 0)
+            done += n;
+        else if (errno != EINTR)
+            error = errno;
+    }
+    ::close(fd);
+    return error == 0 ? QString() : QString::fromLocal8Bit(std::strerror(error));
+}
+
+// After the report was printed to the PDF file `path`: empty when the file
+// holds the whole document; otherwise why not, and the broken file is removed.
+QString pdfFailure(const QString& path)
+{
+    if (pdfWhole(path)) return QString();
+    const QString why = writeError(path);
+    if (QFileInfo(path).isFile()) QFile::remove(path);
+    return why.isEmpty() ? QStringLiteral("o arquivo ficou incompleto") : why;
+}
+
 }  // namespace
 
 QString OneLineTitle(const QString& title)
@@ -475,11 +527,15 @@ QStringList Report::missingFields() const
 bool Report::printToPdf(const QString& path) const
 {
     if (!missingFields().isEmpty()) return false;
-    QPdfWriter pdf(path);
-    pdf.setTitle(title);
-    pdf.setCreator(kAppTitle);
-    setUp(pdf, orientation);
-    return render(pdf) > 0;
+    int pages = 0;
+    {
+        QPdfWriter pdf(path);
+        pdf.setTitle(title);
+        pdf.setCreator(kAppTitle);
+        setUp(pdf, orientation);
+        pages = render(pdf);
+    }
+    return pages > 0 && pdfFailure(path).isEmpty();
 }
 
 void Report::show()
@@ -503,7 +559,16 @@ void Report::show()
         preview.resize(1100, 800);
     preview.setWindowState(Qt::WindowMaximized);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [this](QPrinter* pr) {
-        if (render(*pr) == 0)
+        // A print to a PDF file; the preview draws through an engine of its own.
+        const QPaintEngine* engine = pr->paintEngine();
+        const QString file = engine && engine->type() == QPaintEngine::Pdf ? pr->outputFileName() : QString();
+        const int pages = render(*pr);
+        const QString failure = file.isEmpty() || pages == 0 ? QString() : pdfFailure(file);
+        if (!failure.isEmpty())
+            MsgBox(QStringLiteral("Não foi possível gravar a impressão em '%1': %2")
+                       .arg(QDir::toNativeSeparators(file), failure),
+                   vb::Critical);
+        else if (pages == 0)
             MsgBox(QStringLiteral("Não foi possível desenhar o relatório %1.").arg(name), vb::Critical);
     });
     ui().showModal(&preview);

@@ -75,10 +75,13 @@ public:
     // orientation; returns the number of pages (0 when painting failed).
     int render(QPagedPaintDevice& device) const;
     // Writes the report to a PDF file (A4, the report's orientation);
-    // false when a field has no column or the file cannot be written.
+    // false when a field has no column or the file cannot be written whole
+    // (what was written of it is removed).
     bool printToPdf(const QString& path) const;
     // Modal print preview, from which the user prints or saves a PDF.
-    // A field without its column is reported and nothing is shown.
+    // A field without its column is reported and nothing is shown; a PDF
+    // file that could not be written whole is reported, with the system's
+    // reason, and removed.
     void show();
 
 private:

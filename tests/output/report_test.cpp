@@ -13,6 +13,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+
 namespace {
 
 QString words(const QString& prefix, int n)
@@ -71,6 +75,30 @@ void layOutHistory(Report& r)
     c.canGrow = true;
     c.font = text;
     r.reportFooter.name = "Section5";
+}
+
+// Runs `f` while a write past 4096 bytes into any file fails (EFBIG), as on
+// a disk that fills up.
+template <class F>
+void onAFullDisk(F f)
+{
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    f();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, handler);
+}
+
+// Prints from the preview window to a PDF file, as its print button does
+// once the print dialog chose one.
+void printToFile(QWidget* window, const QString& file)
+{
+    qobject_cast<QPrintPreviewDialog*>(window)->printer()->setOutputFileName(file);
+    window->findChild<QPrintPreviewWidget*>()->print();
 }
 
 class HistoryReport : public ::testing::Test {
@@ -155,9 +183,12 @@ TEST_F(HistoryReport, PreviewIsModalWithItsOwnCaption)
         object = w->objectName();
         auto* preview = w->findChild<QPrintPreviewWidget*>();
         if (preview) {
+            // The preview drawn with a file already chosen is no print to it.
+            qobject_cast<QPrintPreviewDialog*>(w)->printer()->setOutputFileName(pdf);
             preview->updatePreview();
             pageCount = preview->pageCount();
             orientation = preview->orientation() == QPageLayout::Portrait ? QPageLayout::Portrait : QPageLayout::Landscape;
+            printToFile(w, pdf);
         }
         return 0;
     };
@@ -167,6 +198,29 @@ TEST_F(HistoryReport, PreviewIsModalWithItsOwnCaption)
     EXPECT_EQ(pageCount, 1);
     EXPECT_EQ(orientation, QPageLayout::Portrait);
     EXPECT_TRUE(ui.messages.isEmpty());
+    const QStringList pages = pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains("Histórico do Processo 810000008"));
+}
+
+TEST_F(HistoryReport, APrintoutTheDiskRefusesIsSaidAndLeavesNoFile)
+{
+    setLines(words("esp", 300));
+    r.setDataSource(history(t, 20));
+    t.db().close();  // the database writes nothing while the disk is full
+    onAFullDisk([&] { EXPECT_FALSE(r.printToPdf(pdf)); });
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    ui.onModal = [&](QWidget* w) {
+        onAFullDisk([&] { printToFile(w, pdf); });
+        return 0;
+    };
+    r.show();
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.lastMessage().icon(), vb::Critical);
+    EXPECT_EQ(ui.lastMessage().text.toStdString(),
+              QString("Não foi possível gravar a impressão em '%1': %2").arg(pdf, std::strerror(EFBIG)).toStdString());
+    EXPECT_FALSE(QFile::exists(pdf));
 }
 
 TEST_F(HistoryReport, AFieldWithoutItsColumnIsReportedNotPrinted)
