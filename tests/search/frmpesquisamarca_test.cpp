@@ -219,8 +219,15 @@ TEST(frmPesquisaMarca, FindsMarksByEachKey)
     QString title;
     SearchHooks::exportToExcel = [&](const QString& text, Recordset&) { title = text; };
     s->Exportar_Click();
-    SearchHooks::exportToExcel = saved;
     EXPECT_EQ(title, "Pesquisa por Marca - Fonética1/Em qualquer parte - 'XOCOLATE'       RPI = 2100       NCL = 30"
+                     "   Incluir Classes Antigas   CNPJ/CPF/INPI = 78000 Parcial");
+    // After a second search with another class typed, that search's classes.
+    QTest::mouseClick(s->NCL(2), Qt::LeftButton);
+    QTest::keyClicks(s->NCL(2), "25");
+    EXPECT_EQ(found("xocolate", 2, 2), "2,2");
+    s->Exportar_Click();
+    SearchHooks::exportToExcel = saved;
+    EXPECT_EQ(title, "Pesquisa por Marca - Fonética1/Em qualquer parte - 'XOCOLATE'       RPI = 2100       NCL = 30/25"
                      "   Incluir Classes Antigas   CNPJ/CPF/INPI = 78000 Parcial");
 }
 
