@@ -65,7 +65,8 @@ frmPesquisaRevista::frmPesquisaRevista(QWidget* parent) : SearchScreen(screenCon
 
     auto* frame1 = frame(QStringLiteral("Frame1"), QStringLiteral("CNPJ, CPF ou # INPI"), area);
     numCnpj_ = box(QStringLiteral("NumCNPJ"), 14, frame1);
-    numCnpj_->setFixedWidth(150);
+    // As wide as its 14 digits.
+    numCnpj_->setFixedWidth(numCnpj_->fontMetrics().horizontalAdvance(QStringLiteral("00000000000000")) + 20);
     optCnpj_ = options(QStringLiteral("OptCNPJ"), exactCaptions(), frame1);
     {
         auto* l = new QVBoxLayout(frame1);
@@ -76,7 +77,9 @@ frmPesquisaRevista::frmPesquisaRevista(QWidget* parent) : SearchScreen(screenCon
 
     auto* frame4 = frame(QStringLiteral("Frame4"), QStringLiteral("Procurador"), area);
     nomeProcurador_ = box(QStringLiteral("NomeProcurador"), 100, frame4);
-    nomeProcurador_->setMinimumWidth(300);
+    // No wider at its least than lets the screen open whole on a screen 1024
+    // pixels wide; it takes whatever width the window has beyond that.
+    nomeProcurador_->setMinimumWidth(200);
     optLocation_ = options(QStringLiteral("OptLocation"), exactCaptions(), frame4);
     {
         auto* l = new QVBoxLayout(frame4);

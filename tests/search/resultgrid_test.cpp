@@ -10,6 +10,7 @@
 #include "search/frmPesquisaRevista.h"
 #include "search/frmPesquisaTitular.h"
 #include "search/frmPesquisaVigencia.h"
+#include "shell/OnScreen.h"
 #include "support/OnScreenCheck.h"
 #include "support/TestUi.h"
 
@@ -568,6 +569,10 @@ TEST(ResultGrid, EverySearchOpensWithinTheScreen)
         ExpectWhollyOnScreen(s, {s->Pesquisar(), s->NextRegs(), s->PrevRegs(), s->Exportar(), s->VisImp(), s->Sair(),
                                  s->findChild<QLabel*>("Label2"), sortHint});
         EXPECT_GE(s->GridMarcaRevista()->height(), 200) << s->objectName().toStdString();
+        // At its smallest, frame included, it fits a 1024x768 screen.
+        const QSize least = s->minimumSizeHint().expandedTo(s->minimumSize()).grownBy(onscreen::kGuessedFrame);
+        EXPECT_TRUE(least.width() <= 1024 && least.height() <= 768)
+            << s->objectName().toStdString() << " " << least.width() << "x" << least.height();
         delete s;
     };
     opened(new frmPesquisaMarca);
