@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -105,13 +106,9 @@ public:
         // As tall as the text asks, within the screen.
         const int textWidth = kBoxWidth + 40;
         const QMargins m = grid->contentsMargins();
-        QTextDocument measure;
-        measure.setDefaultFont(view->font());
-        measure.setDocumentMargin(0);
-        measure.setDefaultTextOption(view->document()->defaultTextOption());
-        measure.setPlainText(text);
-        measure.setTextWidth(textWidth);
-        const int height = int(std::ceil(measure.size().height())) + buttons_->sizeHint().height() + m.top() +
+        const std::unique_ptr<QTextDocument> measure(view->document()->clone());
+        measure->setTextWidth(textWidth);
+        const int height = int(std::ceil(measure->size().height())) + buttons_->sizeHint().height() + m.top() +
                            m.bottom() + grid->verticalSpacing() + 8;
         const int width = textWidth + view->verticalScrollBar()->sizeHint().width() + 100;
         resize(QSize(width, height).boundedTo(onscreen::Room(this)));
